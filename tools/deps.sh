@@ -1,0 +1,33 @@
+# Sourced by ./run and ./test: installs the Debian packages Velmora needs, only those missing.
+# Runs apt-get as root (or through sudo when not root).
+
+VELMORA_PACKAGES=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev
+    gstreamer1.0-plugins-good
+    libhunspell-dev hunspell-en-us
+    libbenchmark-dev
+    fonts-liberation fonts-dejavu-core
+)
+
+velmora_missing_packages() {
+    local missing=() p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    echo "${missing[@]}"
+}
+
+velmora_install_packages() {
+    local missing
+    missing=$(velmora_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "Installing missing Debian packages: $missing"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
