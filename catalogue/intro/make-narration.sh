@@ -17,9 +17,12 @@ trap 'rm -rf "$work"' EXIT
 
 # speak SCRIPT OUTPUT TITLE
 speak() {
-    # A calm pace and short pauses between words and sentences suit listeners who are new to
-    # the subject; espeak writes 22.05 kHz mono, which a 48 kbit/s mono MP3 keeps well.
-    espeak-ng -v en-us -s 150 -g 2 -p 45 -f "$1" -w "$work/speech.wav"
+    # The scripts are written for reading; the synthesizer needs the abbreviations spelt for
+    # the ear ("SOP" would come out as a word, "HACCP" as a cough).
+    sed -e 's/\bSOP\b/S.O.P./g' -e 's/\bHACCP\b/hassup/g' "$1" > "$work/spoken.txt"
+    # A calm pace and short pauses between words suit listeners who are new to the subject;
+    # espeak writes 22.05 kHz mono, which a 48 kbit/s mono MP3 keeps well.
+    espeak-ng -v en-us -s 150 -g 2 -p 45 -f "$work/spoken.txt" -w "$work/speech.wav"
     lame --quiet -m m -b 48 --tt "$3" --ta "Velmora" --tl "Velmora Introduction" \
         "$work/speech.wav" "$2"
 }
