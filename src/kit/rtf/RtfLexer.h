@@ -6,7 +6,9 @@ namespace kit {
 
 struct RtfToken
 {
-    enum class Kind { End, GroupStart, GroupEnd, ControlWord, ControlSymbol, Text, HexByte, Binary };
+    enum class Kind {
+        End, GroupStart, GroupEnd, ControlWord, ControlSymbol, Text, HexByte, Binary
+    };
 
     Kind kind = Kind::End;
     QByteArrayView word;        // control word without the backslash

@@ -184,8 +184,18 @@ QByteArray refont(const QByteArray &rtf, const QString &face, std::optional<int>
     };
     result.document.forEachParagraph([&](RtfParagraph &paragraph) {
         apply(paragraph.markFormat);
-        for (RtfRun &run : paragraph.runs)
+        QList<RtfRun> runs;
+        for (RtfRun &run : paragraph.runs) {
             apply(run.format);
+            // Runs that differed only in font or size are one run now.
+            if (!runs.isEmpty() && !run.picture && !runs.last().picture
+                && runs.last().format == run.format) {
+                runs.last().text += run.text;
+            } else {
+                runs.append(std::move(run));
+            }
+        }
+        paragraph.runs = std::move(runs);
     });
     return RtfWriter::write(result.document);
 }
