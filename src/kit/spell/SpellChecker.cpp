@@ -4,11 +4,11 @@
 #include "StringSpellTarget.h"
 #include "TextEditSpellTarget.h"
 #include "WordScanner.h"
+#include "services/Messages.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
@@ -446,26 +446,8 @@ bool SpellChecker::runDialog(SpellDialog &dialog)
     }
     const bool completed = !dialog.wasCancelled();
     if (completed)
-        notifyCompleted(dialog.parentWidget());
+        Messages::instance().showMessage(QStringLiteral("The spelling check is complete."));
     return completed;
-}
-
-void SpellChecker::setCompletionNotice(std::function<void(QWidget *)> notice)
-{
-    m_completionNotice = std::move(notice);
-}
-
-void SpellChecker::notifyCompleted(QWidget *parent) const
-{
-    if (m_completionNotice) {
-        m_completionNotice(parent);
-        return;
-    }
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Spelling"),
-                                QStringLiteral("The spelling check is complete."),
-                                QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
 }
 
 } // namespace kit

@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,14 +70,11 @@ public:
     QStringList learnedReplacements(const QString &misspelled) const;
 
     // Both checks run the non-modal spell dialog and return when the user has ended the check,
-    // with false when it was cancelled. The string check writes the corrections into `text`;
-    // the editor check corrects the control in place (one undo step per correction).
+    // with false when it was cancelled; a check that ran to its end says so through Messages.
+    // The string check writes the corrections into `text`; the editor check corrects the
+    // control in place (one undo step per correction).
     bool checkString(QString &text, QWidget *parent = nullptr);
     bool checkEditor(QTextEdit *editor);
-
-    // Shown after a check that ran to its end. Tests and screens may replace it.
-    void setCompletionNotice(std::function<void(QWidget *parent)> notice);
-    void notifyCompleted(QWidget *parent) const;
 
 signals:
     void dictionaryChanged(); // words added, removed, ignored: live spellers re-check
@@ -104,7 +100,6 @@ private:
     QStringList m_customWords;
     QSet<QString> m_ignored;
     QHash<QString, QList<QPair<QString, int>>> m_learned;
-    std::function<void(QWidget *)> m_completionNotice;
 };
 
 } // namespace kit

@@ -1,4 +1,4 @@
-#include "SpellChecker.h"
+#include "spell/SpellChecker.h"
 
 #include <QFile>
 #include <QStandardPaths>
