@@ -36,8 +36,8 @@ LiveSpelling::LiveSpelling(SpellChecker *checker, QTextEdit *editor)
 
 LiveSpelling::~LiveSpelling()
 {
-    if (m_editor && !m_marks.isEmpty())
-        m_editor->setExtraSelections({});
+    if (editor() && !m_marks.isEmpty())
+        editor()->setExtraSelections({});
 }
 
 void LiveSpelling::setEnabled(bool enabled)
@@ -58,13 +58,13 @@ void LiveSpelling::scheduleRecheck()
 
 bool LiveSpelling::isActive() const
 {
-    return m_enabled && m_editor && !m_editor->isReadOnly() && m_checker->options().liveSpelling;
+    return m_enabled && editor() && !editor()->isReadOnly() && m_checker->options().liveSpelling;
 }
 
 void LiveSpelling::recheckNow()
 {
     m_timer.stop();
-    if (!m_editor)
+    if (!editor())
         return;
     m_marks.clear();
     QList<QTextEdit::ExtraSelection> selections;
@@ -72,7 +72,7 @@ void LiveSpelling::recheckNow()
         QTextCharFormat underline;
         underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
         underline.setUnderlineColor(Qt::red);
-        QTextDocument *doc = m_editor->document();
+        QTextDocument *doc = editor()->document();
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
             for (const SpellIssue &found : m_checker->check(block.text())) {
                 if (m_ignoredHere.contains(found.word))
@@ -87,7 +87,7 @@ void LiveSpelling::recheckNow()
             }
         }
     }
-    m_editor->setExtraSelections(selections);
+    editor()->setExtraSelections(selections);
     emit rechecked();
 }
 
@@ -148,7 +148,7 @@ void LiveSpelling::replaceAll(const QString &word, const QString &with)
 {
     if (!m_editor || word.isEmpty())
         return;
-    QTextDocument *doc = m_editor->document();
+    QTextDocument *doc = editor()->document();
     QTextCursor edit(doc);
     edit.beginEditBlock();
     QTextCursor found = doc->find(word, 0, QTextDocument::FindCaseSensitively
@@ -196,7 +196,7 @@ QMenu *LiveSpelling::createMenu(int documentPosition, QWidget *parent)
     connect(dialog, &QAction::triggered, this, [this] {
         // Queued, so that the menu is gone before the check's own loop starts.
         QMetaObject::invokeMethod(
-            this, [this] { if (m_editor) m_checker->checkEditor(m_editor); },
+            this, [this] { if (editor()) m_checker->checkEditor(editor()); },
             Qt::QueuedConnection);
     });
     if (issue.kind == SpellIssue::Kind::Repeated)
@@ -224,14 +224,14 @@ QMenu *LiveSpelling::createMenu(int documentPosition, QWidget *parent)
 
 bool LiveSpelling::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_editor)
+    if (!editor())
         return false;
-    if (watched == m_editor && event->type() == QEvent::ReadOnlyChange) {
+    if (watched == editor() && event->type() == QEvent::ReadOnlyChange) {
         recheckNow();
-    } else if (watched == m_editor->viewport() && event->type() == QEvent::ContextMenu) {
+    } else if (watched == editor()->viewport() && event->type() == QEvent::ContextMenu) {
         auto *e = static_cast<QContextMenuEvent *>(event);
-        const int position = m_editor->cursorForPosition(e->pos()).position();
-        if (QMenu *menu = createMenu(position, m_editor)) {
+        const int position = editor()->cursorForPosition(e->pos()).position();
+        if (QMenu *menu = createMenu(position, editor())) {
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(e->globalPos());
             return true;

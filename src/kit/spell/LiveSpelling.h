@@ -31,7 +31,7 @@ public:
     ~LiveSpelling() override;
 
     SpellChecker *checker() const { return m_checker; }
-    QTextEdit *editor() const { return m_editor; }
+    QTextEdit *editor() const { return qobject_cast<QTextEdit *>(m_editor.data()); }
 
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
@@ -68,7 +68,9 @@ private:
     std::optional<Mark> markAt(int documentPosition) const;
 
     SpellChecker *m_checker;
-    QPointer<QTextEdit> m_editor;
+    // Not QPointer<QTextEdit>: this object dies as a child of the editor, when the editor is no
+    // longer a QTextEdit; qobject_cast in editor() notices that, a static cast would not.
+    QPointer<QObject> m_editor;
     QTimer m_timer;
     QList<Mark> m_marks;
     QSet<QString> m_ignoredHere;
