@@ -4,6 +4,8 @@
 #include <kit/db/Query.h>
 #include <kit/db/Table.h>
 
+#include <FixtureDatabase.h>
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -20,25 +22,13 @@ namespace {
 // Creates a database from the real schema and fills it through plain SQL.
 void createDatabase(const QString &path, const QStringList &inserts = {})
 {
-    QFile schema(QStringLiteral(VELMORA_SCHEMA_SQL));
-    QVERIFY(schema.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(schema.readAll());
+    velmora::test::createDatabaseFromSchema(path);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
                                                     QStringLiteral("fixture"));
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QStringList lines;
-        for (const QString &line : text.split(u'\n')) {
-            if (!line.trimmed().startsWith(QLatin1String("--")))
-                lines << line;
-        }
-        for (QString statement : lines.join(u'\n').split(u';')) {
-            statement = statement.trimmed();
-            if (!statement.isEmpty())
-                QVERIFY2(q.exec(statement), qPrintable(statement));
-        }
         for (const QString &insert : inserts)
             QVERIFY2(q.exec(insert), qPrintable(insert));
         db.close();
