@@ -6,9 +6,9 @@
 #include <kit/services/ErrorGuard.h>
 #include <kit/services/Messages.h>
 #include <kit/services/ScreenRegistry.h>
+#include <kit/widgets/LinkLabel.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -156,15 +155,10 @@ void TfrmMainMenu::buildStatusBar()
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(pixelFont(13, true));
 
-    RzURLLabel1 = new QLabel(panel);
+    RzURLLabel1 = new kit::LinkLabel(panel);
     RzURLLabel1->setObjectName(QStringLiteral("RzURLLabel1"));
     RzURLLabel1->setFont(pixelFont(13, false));
-    RzURLLabel1->setTextFormat(Qt::RichText);
-    RzURLLabel1->setText(QStringLiteral("<a href=\"%1\" style=\"color: palette(highlight)\">%1</a>")
-                             .arg(publisherAddress().toHtmlEscaped()));
-    RzURLLabel1->setCursor(Qt::PointingHandCursor);
-    connect(RzURLLabel1, &QLabel::linkActivated, this,
-            [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
+    RzURLLabel1->setText(publisherAddress());
 
     Label3 = new QLabel(QStringLiteral("Version 2.0"), panel);
     Label3->setObjectName(QStringLiteral("Label3"));

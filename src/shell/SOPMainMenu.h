@@ -7,6 +7,10 @@ class QPushButton;
 class QStatusBar;
 class SmoothMenu;
 
+namespace kit {
+class LinkLabel;
+}
+
 // The main window: the menu of the program's five roads, the status line and the hidden
 // authoring switch. It owns no data; it connects the database when it is first shown, runs the
 // start-up sequence of screens and opens every other screen by its class name.
@@ -35,7 +39,7 @@ public:
     SmoothMenu *AdvSmoothMenu1;
     QStatusBar *RzStatusBar1;
     QLabel *Label2;
-    QLabel *RzURLLabel1;
+    kit::LinkLabel *RzURLLabel1;
     QLabel *Label3;
     QPushButton *btnFoodCode;
     QPushButton *Button1;

@@ -1,6 +1,7 @@
 #include <data/SOPData.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedMessages.h>
+#include <kit/widgets/LinkLabel.h>
 #include <shell/SOPMainMenu.h>
 #include <shell/SmoothMenu.h>
 
