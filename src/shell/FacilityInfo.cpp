@@ -2,6 +2,7 @@
 
 #include <data/SOPData.h>
 #include <kit/rtf/RtfText.h>
+#include <kit/services/ErrorGuard.h>
 #include <kit/services/Messages.h>
 #include <kit/widgets/DbLineEdit.h>
 #include <kit/widgets/DbNumericEdit.h>
@@ -104,10 +105,13 @@ TfrmFacilityInfo::TfrmFacilityInfo(QWidget *parent)
     for (QPushButton *b : {btnClose, btnSave, btnClearImage, btnLoadImage})
         b->setAutoDefault(false);
 
-    setModalResult(btnClose, QDialog::Rejected);
     setModalResult(btnSave, QDialog::Accepted);
     onClicked(btnSave, [this] { btnSaveClick(); });
-    onClicked(btnClose, [this] { btnCloseClick(); });
+    // Cancel is the null result, so the button closes the window itself, also after an error.
+    connect(btnClose, &QPushButton::clicked, this, [this] {
+        kit::guarded([this] { btnCloseClick(); });
+        reject();
+    });
     onClicked(btnLoadImage, [this] { btnLoadImageClick(); });
     onClicked(btnClearImage, [this] { btnClearImageClick(); });
 

@@ -5,16 +5,13 @@
 #include <shell/SOPMainMenu.h>
 #include <shell/SmoothMenu.h>
 
-#include <FixtureDatabase.h>
+#include "ShellFixture.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -84,12 +81,10 @@ private Q_SLOTS:
     void startWithoutDatabase();
 
 private:
-    void exec(const QStringList &statements);
     void seed(const QString &facilityName, bool openQuestions);
     std::unique_ptr<TfrmMainMenu> startedWindow();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousDir;
+    ShellFixture m_fixture;
     ScriptedMessages *m_messages = nullptr;
     QStringList m_opened;
     std::map<QString, std::function<void()>> m_actions;
@@ -108,20 +103,13 @@ void tst_MainMenu::initTestCase()
 
 void tst_MainMenu::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
-    QDir().mkdir(QStringLiteral("Data"));
-    velmora::test::createDatabaseFromSchema(TData::databaseFileName());
-    exec({QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder, SOPRequired) VALUES "
-                         "('Hands', 1, 1), ('Cooling', 2, 0)"),
-          QStringLiteral("INSERT INTO Questions (SortOrder, Question, Completed, SOPId, Title) "
-                         "VALUES (1, '{\\rtf1 Cool?}', 0, 2, 'Cooling'),"
-                         " (2, '{\\rtf1 Hands?}', 0, 1, 'Hands')")});
-
-    auto messages = std::make_unique<ScriptedMessages>();
-    m_messages = messages.get();
-    kit::Messages::install(std::move(messages));
+    m_fixture.setUp();
+    m_messages = m_fixture.messages;
+    m_fixture.exec({QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder, SOPRequired) "
+                                   "VALUES ('Hands', 1, 1), ('Cooling', 2, 0)"),
+                    QStringLiteral("INSERT INTO Questions (SortOrder, Question, Completed, SOPId, "
+                                   "Title) VALUES (1, '{\\rtf1 Cool?}', 0, 2, 'Cooling'),"
+                                   " (2, '{\\rtf1 Hands?}', 0, 1, 'Hands')")});
     m_opened.clear();
     m_actions.clear();
     kit::ScreenRegistry::setRunner([this](const QString &className, QDialog *) {
@@ -131,42 +119,22 @@ void tst_MainMenu::init()
             it->second();
         return int(QDialog::Rejected);
     });
-    Data = new TData;
 }
 
 void tst_MainMenu::cleanup()
 {
     kit::ScreenRegistry::setRunner({});
-    delete Data;
-    Data = nullptr;
-    kit::Messages::install(nullptr);
-    QDir::setCurrent(m_previousDir);
-    m_dir.reset();
-}
-
-void tst_MainMenu::exec(const QStringList &statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("setup"));
-        db.setDatabaseName(TData::databaseFileName());
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const QString &s : statements)
-            QVERIFY2(q.exec(s), qPrintable(s));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+    m_fixture.tearDown();
 }
 
 void tst_MainMenu::seed(const QString &facilityName, bool openQuestions)
 {
     if (!facilityName.isNull()) {
-        exec({QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('%1')")
+        m_fixture.exec({QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('%1')")
                   .arg(facilityName)});
     }
     if (!openQuestions)
-        exec({QStringLiteral("UPDATE Questions SET Completed = 1, Response = 1")});
+        m_fixture.exec({QStringLiteral("UPDATE Questions SET Completed = 1, Response = 1")});
 }
 
 // A main window whose start-up has run, with a named facility and no open question.
