@@ -69,7 +69,8 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
     fldFacName->setObjectName(QStringLiteral("fldFacName"));
     fldFacName->bind(Data->dsrOrganization, QStringLiteral("FacilityName"));
     fldFacName->setMinimumWidth(411);
-    connect(fldFacName, &kit::LookupCombo::closedUp, this, &TfrmContactInformation::fldFacNameCloseUp);
+    connect(fldFacName, &kit::LookupCombo::closedUp, this,
+            &TfrmContactInformation::fldFacNameCloseUp);
 
     fldAddress = boundEdit("fldAddress", QStringLiteral("Address"), 406);
     fldAddress2 = boundEdit("fldAddress2", QStringLiteral("Address2"), 406);
@@ -116,7 +117,11 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
     resize(475, 349);
 }
 
-TfrmContactInformation::~TfrmContactInformation() = default;
+TfrmContactInformation::~TfrmContactInformation()
+{
+    // The list reports a close-up while it is torn down with the window's children.
+    disconnect(fldFacName, nullptr, this, nullptr);
+}
 
 kit::DbLineEdit *TfrmContactInformation::boundEdit(const char *name, const QString &field,
                                                    int width)
