@@ -71,6 +71,8 @@ public:
     // n SOPs named "SOP 1" ... "SOP n", in that order; every third one cannot be modified.
     void addSops(int n)
     {
+        if (n <= 0)
+            return;
         db.exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
                                "WHERE i < %1) INSERT INTO SOPListing (SOPName, SortOrder, "
                                "CanBeModified) SELECT 'SOP ' || i, i, i % 3 <> 0 FROM c")
