@@ -21,6 +21,11 @@ DbRadioGroup::DbRadioGroup(QWidget *parent)
     connect(m_link, &FieldLink::valueWritten, this, &DbRadioGroup::showValue);
 }
 
+void DbRadioGroup::bind(DataSource *source, const QString &fieldName)
+{
+    m_link->bind(source, fieldName);
+}
+
 void DbRadioGroup::setItems(const QStringList &items)
 {
     m_items = items;
