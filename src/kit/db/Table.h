@@ -82,6 +82,8 @@ private:
     FilterExpression m_filter;
     bool m_filtered = false;
     QString m_selectSql;
+    mutable QString m_selectCache; // the statement for the current index, range and filter
+    mutable QByteArray m_selectCacheKey;
 };
 
 } // namespace kit
