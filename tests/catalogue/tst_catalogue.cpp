@@ -629,14 +629,23 @@ void TstCatalogue::builderRefusesUserData()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
 
+    // Written to an explicit file, the builder leaves a facility's work alone...
     CatalogueBuilder builder({QStringLiteral(VELMORA_CATALOGUE_SOURCE),
                               QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                              dir.filePath(QStringLiteral("app")), QString()});
+                              dir.filePath(QStringLiteral("app")), QString(), target});
     QVERIFY(!builder.run());
     QVERIFY(builder.errors().join(QLatin1Char(' ')).contains(QLatin1String("not replaced")));
     QFile after(target);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), before);
+    after.close();
+
+    // ...while the staged build output below the program folder is always built afresh.
+    CatalogueBuilder staged({QStringLiteral(VELMORA_CATALOGUE_SOURCE),
+                             QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
+                             dir.filePath(QStringLiteral("app")), QString(), QString()});
+    QVERIFY2(staged.run(), qPrintable(staged.errors().join(QLatin1Char('\n'))));
+    QVERIFY(!CatalogueDatabase::holdsUserData(target));
 }
 
 void TstCatalogue::builderWithoutOptionalFiles()
@@ -657,7 +666,7 @@ void TstCatalogue::builderWithoutOptionalFiles()
     const QString glossary = dir.filePath(QStringLiteral("out/glossary.rtf"));
     CatalogueBuilder builder({dir.filePath(QStringLiteral("src")),
                               QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                              app, glossary});
+                              app, glossary, QString()});
     QVERIFY2(builder.run(), qPrintable(builder.errors().join(QLatin1Char('\n'))));
     QVERIFY(QFile::exists(glossary));
     const QString path = app + QStringLiteral("/Data/Velmora.sqlite");
@@ -687,7 +696,7 @@ void TstCatalogue::builderWithoutOptionalFiles()
     // A second run replaces the catalogue in place.
     CatalogueBuilder again({dir.filePath(QStringLiteral("src")),
                             QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                            app, glossary});
+                            app, glossary, QString()});
     QVERIFY2(again.run(), qPrintable(again.errors().join(QLatin1Char('\n'))));
 }
 
