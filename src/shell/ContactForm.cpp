@@ -260,5 +260,10 @@ void TfrmContactInformation::Button1Click()
 
 void TfrmContactInformation::FormClose()
 {
+    // Address changes typed in authoring mode are stored when the window closes, rather than
+    // left pending in the table, where the end of the program would drop them.
+    kit::Table *organization = Data->tblOrganization;
+    if (organization->isActive() && organization->state() != kit::DatasetState::Browse)
+        organization->post();
     Data->AuthoringMode = false;
 }

@@ -158,9 +158,12 @@ void tst_ContactForm::authoringModeForOneOpening()
         QTest::keyClicks(screen->fldCounty, QStringLiteral("Lakeside"));
         screen->fldAddress->setFocus();
         QCOMPARE(Data->tblOrganization->state(), kit::DatasetState::Edit);
-        // The close box clears the mode; the typed change stays pending for a later post.
+        // The close box stores the typed change and clears the mode.
         screen->close();
         QVERIFY(!Data->AuthoringMode);
+        QCOMPARE(Data->tblOrganization->state(), kit::DatasetState::Browse);
+        Data->tblOrganization->refresh();
+        QCOMPARE(org(QStringLiteral("County"))->asString(), QStringLiteral("Lakeside"));
     }
     auto again = openScreen();
     QVERIFY(again->fldCounty->isReadOnly());

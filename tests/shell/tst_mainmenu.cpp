@@ -1,7 +1,13 @@
 #include <data/SOPData.h>
+#include <kit/services/HelpKeyFilter.h>
+#include <kit/services/HelpViewer.h>
 #include <kit/services/ScreenRegistry.h>
+#include <kit/services/ScriptedHelp.h>
 #include <kit/services/ScriptedMessages.h>
+#include <kit/widgets/DbLineEdit.h>
 #include <kit/widgets/LinkLabel.h>
+#include <shell/ContactForm.h>
+#include <shell/FacilityInfo.h>
 #include <shell/SOPMainMenu.h>
 #include <shell/SmoothMenu.h>
 
@@ -9,6 +15,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -79,6 +86,9 @@ private Q_SLOTS:
     void authoringButtonsOpenTheirScreens();
     void unregisteredScreenShowsAMessage();
     void startWithoutDatabase();
+    void f1OpensTheWindowsHelp();
+    void helpPagesShipWithTheProgram_data();
+    void helpPagesShipWithTheProgram();
 
 private:
     void seed(const QString &facilityName, bool openQuestions);
@@ -390,6 +400,48 @@ void tst_MainMenu::startWithoutDatabase()
     QCOMPARE(m_opened, QStringList{"TfrmTrainingSession"});
     QVERIFY(w.isVisible());
     QVERIFY(Data->AuthoringAllowed);
+}
+
+void tst_MainMenu::f1OpensTheWindowsHelp()
+{
+    auto help = std::make_unique<kit::ScriptedHelp>();
+    kit::ScriptedHelp *scripted = help.get();
+    kit::Help::install(std::move(help));
+    kit::HelpKeyFilter filter;
+    qApp->installEventFilter(&filter);
+
+    auto w = startedWindow();
+    QTest::keyClick(w->AdvSmoothMenu1, Qt::Key_F1);
+    TfrmFacilityInfo facility;
+    facility.show();
+    QTest::keyClick(facility.fldName, Qt::Key_F1);
+    TfrmContactInformation contact;
+    contact.show();
+    QTest::keyClick(contact.Button1, Qt::Key_F1);
+    QCOMPARE(scripted->contexts, (QList<int>{10, 70, 30}));
+
+    qApp->removeEventFilter(&filter);
+    kit::Help::install(nullptr);
+}
+
+void tst_MainMenu::helpPagesShipWithTheProgram_data()
+{
+    QTest::addColumn<int>("context");
+    QTest::newRow("main window") << 10;
+    QTest::newRow("contact information") << 30;
+    QTest::newRow("facility information") << 70;
+}
+
+void tst_MainMenu::helpPagesShipWithTheProgram()
+{
+    QFETCH(int, context);
+    const kit::HelpViewer viewer(QStringLiteral(VELMORA_APP_DIR "/Help"));
+    const QString page = viewer.pageFor(context);
+    QCOMPARE(QFileInfo(page).fileName(), QString::number(context) + QStringLiteral(".html"));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY(html.contains(QStringLiteral("<h1>")));
 }
 
 QTEST_MAIN(tst_MainMenu)
