@@ -272,7 +272,9 @@ void TstCatalogue::foodCode()
         QVERIFY(readRtf(q.value(1).toByteArray(), &law));
         QVERIFY(readRtf(q.value(2).toByteArray(), &wording));
         QVERIFY2(section.match(law).hasMatch(), qPrintable(q.value(0).toString()));
-        QVERIFY2(!wording.isEmpty(), qPrintable(q.value(0).toString()));
+        // The wording prints under the title: a sentence or two, not the food law again.
+        QVERIFY2(!wording.isEmpty() && wording.size() <= 400, qPrintable(q.value(0).toString()));
+        QVERIFY2(law.size() > 2 * wording.size(), qPrintable(q.value(0).toString()));
     }
 }
 
@@ -315,6 +317,16 @@ void TstCatalogue::organizations()
                                   "WHERE trim(COALESCE(FacilityName,''))='' "
                                   "OR length(FacilityName) > 40 OR length(State) > 2 "
                                   "OR length(Phone) > 14 OR length(WebSite) > 100")),
+             0);
+    // The SOP list sends the user of SOP 11 to these two authorities by name.
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Organization "
+                                 "WHERE FacilityName LIKE '%Health Department%'")) >= 1);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Organization "
+                                 "WHERE FacilityName = 'Brennick Department of Agriculture'")) == 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Organization WHERE length(Address) > 30 "
+                                  "OR length(Address2) > 30 OR length(City) > 30 "
+                                  "OR length(ZipCode) > 10 OR length(County) > 30 "
+                                  "OR length(FaxNumber) > 14")),
              0);
     QSqlQuery q = run(QStringLiteral("SELECT OrgLogo FROM Organization WHERE OrgLogo IS NOT NULL"));
     while (q.next()) {
