@@ -1,6 +1,7 @@
 #include "ScreenRegistry.h"
 
 #include "Messages.h"
+#include "ModalScreens.h"
 
 #include <QDialog>
 #include <QHash>
@@ -43,10 +44,10 @@ int ScreenRegistry::show(const QString &className)
             QStringLiteral("This screen is not available in this version of Velmora."));
         return QDialog::Rejected;
     }
+    if (!runner())
+        return ModalScreens::instance().show(it.value());
     std::unique_ptr<QDialog> screen(it.value()());
-    if (runner())
-        return runner()(className, screen.get());
-    return screen->exec();
+    return runner()(className, screen.get());
 }
 
 ScreenRegistry::Runner ScreenRegistry::setRunner(Runner r)

@@ -12,8 +12,9 @@ namespace kit {
 // open a screen of another part of the program without linking to it, and so that tests can
 // script what an opened screen does and returns instead of waiting on it.
 //
-// show() creates the screen without an owner, runs it modally, frees it and returns its modal
-// result. A screen that no part of the program has registered shows a plain message instead.
+// show() creates the screen without an owner, runs it modally through ModalScreens, frees it and
+// returns its modal result. A screen that no part of the program has registered shows a plain
+// message instead. A runner, when set, replaces ModalScreens and also learns the class name.
 class ScreenRegistry
 {
 public:
@@ -25,7 +26,7 @@ public:
     static bool contains(const QString &className);
     static int show(const QString &className);
 
-    // Installs a runner and returns the previous one; an empty runner restores exec().
+    // Installs a runner and returns the previous one; an empty runner restores ModalScreens.
     static Runner setRunner(Runner runner);
 };
 
