@@ -63,6 +63,7 @@ private slots:
     void verificationIsZeroOrOne();
     void listSteps();
     void helpTextPerStep();
+    void verificationProposals();
     void foodCode();
     void questions();
     void facilityStartsEmpty();
@@ -237,6 +238,27 @@ void TstCatalogue::helpTextPerStep()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HelpFile h WHERE NOT EXISTS "
                                   "(SELECT 1 FROM SOPSteps t WHERE t.SOPStepID=h.SOPStepID)")),
              0);
+}
+
+void TstCatalogue::verificationProposals()
+{
+    // The designer proposes a verification step's help text as the SOP's closing section, so it
+    // covers what a HACCP-based SOP closes with: checks, corrective action and records.
+    QSqlQuery q = run(QStringLiteral("SELECT t.SOPId, h.HelpTopic FROM SOPSteps t JOIN HelpFile h "
+                                     "ON h.SOPStepID=t.SOPStepID WHERE t.Verification=1"));
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        QString text;
+        QVERIFY(readRtf(q.value(1).toByteArray(), &text));
+        const QByteArray sop = q.value(0).toByteArray();
+        QVERIFY2(text.contains(QLatin1String("Corrective action"), Qt::CaseInsensitive), sop);
+        QVERIFY2(text.contains(QLatin1String("record"), Qt::CaseInsensitive)
+                     || text.contains(QLatin1String(" log"), Qt::CaseInsensitive),
+                 sop);
+        QVERIFY2(text.contains(QLatin1String("kept"), Qt::CaseInsensitive), sop);
+    }
+    QCOMPARE(rows, count(QStringLiteral("SELECT COUNT(*) FROM SOPListing")));
 }
 
 void TstCatalogue::foodCode()
