@@ -9,12 +9,43 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace catalogue;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A sources folder with one basic SOP and nothing else.
+void writeSmallSource(const QString &root)
+{
+    writeFile(root + QStringLiteral("/sops/01-test.sop"),
+              "SOPId: 1\nName: Washing Hands\nPrintTitle: Washing Hands\nSortOrder: 10\n"
+              "Required: yes\n\n== Food Law\nSee 2-301.12.\n\n== Print Wording\nWash.\n\n"
+              "== Step: list\nWhere\n-- Items\n- a\n- b\n- c\n- d\n-- Help\nHelp\n\n"
+              "== Step: verification\nCheck\n-- Help\nThe manager checks.\n");
+}
+
+CatalogueBuilder::Options smallOptions(const QTemporaryDir &dir)
+{
+    return {dir.filePath(QStringLiteral("src")),
+            QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
+            dir.filePath(QStringLiteral("app")), dir.filePath(QStringLiteral("out/glossary.rtf")),
+            QString()};
+}
+
+} // namespace
 
 // The builder's parts: the markup and .sop readers, the RTF mapping, and whole builds from
 // small source folders.
@@ -34,6 +65,8 @@ private slots:
     void readerRejects();
     void builderRefusesUserData();
     void builderWithoutOptionalFiles();
+    void builderHelpDocuments_data();
+    void builderHelpDocuments();
 };
 
 void TstCatalogueBuilder::markupInline_data()
@@ -273,19 +306,10 @@ void TstCatalogueBuilder::builderWithoutOptionalFiles()
     // database: drawn introduction pictures, two placeholder authorities, a glossary.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("src/sops"))));
-    QFile sop(dir.filePath(QStringLiteral("src/sops/01-test.sop")));
-    QVERIFY(sop.open(QIODevice::WriteOnly));
-    sop.write("SOPId: 1\nName: Washing Hands\nPrintTitle: Washing Hands\nSortOrder: 10\n"
-              "Required: yes\n\n== Food Law\nSee 2-301.12.\n\n== Print Wording\nWash.\n\n"
-              "== Step: list\nWhere\n-- Items\n- a\n- b\n- c\n- d\n-- Help\nHelp\n\n"
-              "== Step: verification\nCheck\n-- Help\nThe manager checks.\n");
-    sop.close();
+    writeSmallSource(dir.filePath(QStringLiteral("src")));
     const QString app = dir.filePath(QStringLiteral("app"));
     const QString glossary = dir.filePath(QStringLiteral("out/glossary.rtf"));
-    CatalogueBuilder builder({dir.filePath(QStringLiteral("src")),
-                              QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                              app, glossary, QString()});
+    CatalogueBuilder builder(smallOptions(dir));
     QVERIFY2(builder.run(), qPrintable(builder.errors().join(QLatin1Char('\n'))));
     QVERIFY(QFile::exists(glossary));
     const QString path = app + QStringLiteral("/Data/Velmora.sqlite");
@@ -313,10 +337,73 @@ void TstCatalogueBuilder::builderWithoutOptionalFiles()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("small"));
     // A second run replaces the catalogue in place.
-    CatalogueBuilder again({dir.filePath(QStringLiteral("src")),
-                            QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                            app, glossary, QString()});
+    CatalogueBuilder again(smallOptions(dir));
     QVERIFY2(again.run(), qPrintable(again.errors().join(QLatin1Char('\n'))));
+}
+
+void TstCatalogueBuilder::builderHelpDocuments_data()
+{
+    QTest::addColumn<QByteArray>("tsv");
+    QTest::addColumn<QString>("problem");
+    const QByteArray header = "DocName\tDocPath\tSOPIds\tSource\n";
+    QTest::newRow("accepted") << header + "Hand Log\tLogs/\t1\tlog.md\nGuide\t\t1\tlog.md\n"
+                              << QString();
+    QTest::newRow("unknown SOP") << header + "Hand Log\tLogs/\t1, 99\tlog.md\n"
+                                 << "no SOP 99";
+    QTest::newRow("folder without slash") << header + "Hand Log\tLogs\t1\tlog.md\n"
+                                          << "DocPath lacks";
+    QTest::newRow("missing source") << header + "Hand Log\tLogs/\t1\tnone.md\n" << "none.md";
+    QTest::newRow("missing column") << QByteArray("DocName\tDocPath\tSOPIds\nA\tLogs/\t1\n")
+                                    << "no column Source";
+}
+
+void TstCatalogueBuilder::builderHelpDocuments()
+{
+    QFETCH(QByteArray, tsv);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeSmallSource(dir.filePath(QStringLiteral("src")));
+    writeFile(dir.filePath(QStringLiteral("src/documents/documents.tsv")), tsv);
+    writeFile(dir.filePath(QStringLiteral("src/documents/log.md")),
+              "# Hand Log\n\n| Date | Time | Sink | Soap | Towels | Water | Initials |\n"
+              "|  |  |  |  |  |  |  |\n");
+    CatalogueBuilder builder(smallOptions(dir));
+    const bool ok = builder.run();
+    const QString errors = builder.errors().join(QLatin1Char('\n'));
+    if (!problem.isEmpty()) {
+        QVERIFY(!ok);
+        QVERIFY2(errors.contains(problem), qPrintable(errors));
+        return;
+    }
+    QVERIFY2(ok, qPrintable(errors));
+    const QString base = dir.filePath(QStringLiteral("app/HelpResources/Logs/Hand Log"));
+    QFile pdf(base + QStringLiteral(".PDF"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    // Seven columns do not fit across a portrait letter page: the log is landscape.
+    QVERIFY(bytes.contains("/MediaBox [0 0 792.000000 612.000000]"));
+    QFile rtf(base + QStringLiteral(".RTF"));
+    QVERIFY(rtf.open(QIODevice::ReadOnly));
+    QVERIFY(!kit::RtfReader::read(rtf.readAll()).damaged);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("app/HelpResources/Guide.PDF"))));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("docs"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("app/Data/Velmora.sqlite")));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT DocPath, DocName, SOPID FROM HelpDocs "
+                                      "ORDER BY DocPath, DocName")));
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString() + q.value(1).toString() + QLatin1Char('@')
+                        + q.value(2).toString();
+        QCOMPARE(rows, QStringList({QStringLiteral("Guide@1"), QStringLiteral("Logs/Hand Log@1")}));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("docs"));
 }
 
 QTEST_MAIN(TstCatalogueBuilder)
