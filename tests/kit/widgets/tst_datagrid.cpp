@@ -1,8 +1,8 @@
 #include "WidgetFixture.h"
 
-#include "db/Field.h"
-#include "widgets/DataGrid.h"
-#include "widgets/DatasetTableModel.h"
+#include "kit/db/Field.h"
+#include "kit/widgets/DataGrid.h"
+#include "kit/widgets/DatasetTableModel.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

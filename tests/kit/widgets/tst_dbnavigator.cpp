@@ -1,7 +1,7 @@
 #include "WidgetFixture.h"
 
-#include "db/Field.h"
-#include "widgets/DbNavigator.h"
+#include "kit/db/Field.h"
+#include "kit/widgets/DbNavigator.h"
 
 #include <QToolButton>
 
