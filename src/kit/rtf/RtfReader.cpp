@@ -138,6 +138,7 @@ private:
     int m_defaultFont = 0;
     QHash<int, FontEntry> m_fonts;
     int m_fontIndex = 0;
+    size_t m_fontTableDepth = 0;
     FontEntry m_font;
     int m_cachedFont = -2;
     const RtfCodePage *m_cachedPage = nullptr;
@@ -263,13 +264,14 @@ void Parser::groupEnd()
         m_closed = true;
         return;
     }
+    // A font entry ends with its own group or the table's, not with one inside it ({\*\falt}).
+    if (m_stack.back().destination == Destination::FontTable
+        && m_stack.size() <= m_fontTableDepth + 1 && (!m_font.name.isEmpty() || m_font.codePage)) {
+        commitFont();
+    }
     const GroupState closing = m_stack.back();
     m_stack.pop_back();
     GroupState &outer = state();
-    if (closing.destination == Destination::FontTable
-        && (!m_font.name.isEmpty() || m_font.codePage)) {
-        commitFont();
-    }
     if (closing.destination == outer.destination)
         return;
     switch (closing.destination) {
@@ -336,6 +338,7 @@ void Parser::controlWord(const RtfToken &token)
         return;
     case K::Fonttbl:
         s.destination = Destination::FontTable;
+        m_fontTableDepth = m_stack.size();
         m_font = FontEntry{};
         return;
     case K::Colortbl:
@@ -422,8 +425,8 @@ void Parser::controlWord(const RtfToken &token)
             return;
         case K::Picwgoal: m_picture.widthTwips = std::max(clampTwips(p), 0); return;
         case K::Pichgoal: m_picture.heightTwips = std::max(clampTwips(p), 0); return;
-        case K::Picscalex: m_scaleX = std::clamp(p, 1, 1000); return;
-        case K::Picscaley: m_scaleY = std::clamp(p, 1, 1000); return;
+        case K::Picscalex: m_scaleX = std::clamp(p, 1, 100000); return;
+        case K::Picscaley: m_scaleY = std::clamp(p, 1, 100000); return;
         default: return;
         }
     case Destination::Pn:
@@ -456,6 +459,14 @@ void Parser::controlWord(const RtfToken &token)
     case K::Super: c.verticalAlignment = RtfVerticalAlignment::Superscript; break;
     case K::Sub: c.verticalAlignment = RtfVerticalAlignment::Subscript; break;
     case K::Nosupersub: c.verticalAlignment = RtfVerticalAlignment::Normal; break;
+    case K::Up:
+        c.verticalAlignment = token.hasParameter && p == 0 ? RtfVerticalAlignment::Normal
+                                                           : RtfVerticalAlignment::Superscript;
+        break;
+    case K::Dn:
+        c.verticalAlignment = token.hasParameter && p == 0 ? RtfVerticalAlignment::Normal
+                                                           : RtfVerticalAlignment::Subscript;
+        break;
     case K::Uc: s.unicodeSkip = std::clamp(p, 0, 16); break;
     case K::U:
         appendChar(char16_t(p));
