@@ -277,10 +277,10 @@ void SpellDialog::showOptions()
 {
     if (m_optionsDialog)
         return;
-    m_optionsDialog = new SpellOptionsDialog(m_checker->options(), this);
+    m_optionsDialog = new SpellOptionsDialog(m_checker->options(), m_checker, this);
     m_optionsDialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_optionsDialog, &QDialog::accepted, this, [this] {
-        m_checker->setOptions(m_optionsDialog->options());
+        m_optionsDialog->apply();
         if (!m_finished && m_issue)
             advance(m_issue->position);
     });

@@ -1,7 +1,7 @@
-#include "services/ScriptedMessages.h"
-#include "spell/SpellChecker.h"
-#include "spell/SpellDialog.h"
-#include "spell/StringSpellTarget.h"
+#include "kit/services/ScriptedMessages.h"
+#include "kit/spell/SpellChecker.h"
+#include "kit/spell/SpellDialog.h"
+#include "kit/spell/StringSpellTarget.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -48,6 +48,8 @@ private slots:
     void undoOfAddRemovesWord();
     void wrongCorrectionIsCheckedAgain();
     void optionsApplyToTheRunningCheck();
+    void optionsRemoveCustomWordOnOkOnly_data();
+    void optionsRemoveCustomWordOnOkOnly();
     void checkStringReportsEnd_data();
     void checkStringReportsEnd();
     void checkEditorKeepsFormatAndUndo();
@@ -248,6 +250,38 @@ void tst_SpellDialog::optionsApplyToTheRunningCheck()
     QVERIFY(dialog->isFinished());
     QVERIFY(!m_checker->options().reportRepeated);
     QVERIFY(m_checker->options().ignoreUpcase);
+}
+
+void tst_SpellDialog::optionsRemoveCustomWordOnOkOnly_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("ok") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void tst_SpellDialog::optionsRemoveCustomWordOnOkOnly()
+{
+    QFETCH(bool, ok);
+    m_checker->addWord(QStringLiteral("Velmora"));
+    m_checker->addWord(QStringLiteral("sanitiser"));
+    QString text = QStringLiteral("Velmora sanitiser blorf");
+    auto dialog = dialogOn(&text);
+    QVERIFY(dialog->start());
+    QCOMPARE(dialog->currentIssue()->word, QStringLiteral("blorf"));
+    press(dialog.get(), "btnOptions");
+    auto *options = dialog->optionsDialog();
+    QCOMPARE(options->customWords(), (QStringList{"Velmora", "sanitiser"}));
+    options->removeCustomWord(QStringLiteral("sanitiser"));
+    QVERIFY(m_checker->isCustomWord(QStringLiteral("sanitiser")));
+    if (ok)
+        options->accept();
+    else
+        options->reject();
+    QCOMPARE(m_checker->isCustomWord(QStringLiteral("sanitiser")), !ok);
+    QVERIFY(m_checker->isCustomWord(QStringLiteral("Velmora")));
+    QCOMPARE(m_checker->check(QStringLiteral("sanitiser")).size(), ok ? 1 : 0);
+    // The running check goes on from where it stood.
+    QCOMPARE(dialog->currentIssue()->word, QStringLiteral("blorf"));
 }
 
 void tst_SpellDialog::checkStringReportsEnd_data()
