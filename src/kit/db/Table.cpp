@@ -269,6 +269,16 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
     q.finish();
 }
 
+void Table::deleteRecord(const Row &row)
+{
+    QSqlQuery &q = database()->prepared(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)));
+    q.bindValue(0, row.rowid);
+    if (!q.exec())
+        throw DbError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
+    q.finish();
+}
+
 QVariant Table::storedValue(const Row &row, const QString &column) const
 {
     const int i = valueIndexOf(column);

@@ -59,6 +59,7 @@ protected:
     void prepareOpen() override;
     std::vector<Row> fetchRows() override;
     void writeRecord(Row &row, bool inserting, const std::vector<bool> &changed) override;
+    void deleteRecord(const Row &row) override;
     bool rowBelongs(const Row &row) const override;
     bool rowLess(const Row &a, const Row &b) const override;
     int valueCount() const override { return fieldCount() + int(m_extraColumns.size()); }

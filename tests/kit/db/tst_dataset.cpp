@@ -82,6 +82,7 @@ private Q_SLOTS:
     void missingTableAndIndex();
     void missingDatabaseIsNotCreated();
     void signalsForControls();
+    void removeRecord();
 
 private:
     std::unique_ptr<Table> sopListing(const QString &name = QStringLiteral("tblSOPListing"));
@@ -604,6 +605,28 @@ void tst_Dataset::signalsForControls()
     source.setAutoEdit(false);
     t->cancel();
     QVERIFY(!source.edit());
+}
+
+void tst_Dataset::removeRecord()
+{
+    auto t = sopListing();
+    t->open();
+    t->last();
+    t->remove(); // the last record: the one before becomes current
+    QCOMPARE(t->recordCount(), 2);
+    QCOMPARE(t->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("Gloves"));
+    t->first();
+    t->remove();
+    QCOMPARE(t->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("Gloves"));
+    t->insert();
+    t->remove(); // a record being inserted is only cancelled
+    QCOMPARE(t->recordCount(), 1);
+    t->remove();
+    QVERIFY(t->isEmpty());
+    QVERIFY(t->eof());
+    QVERIFY_THROWS_EXCEPTION(DbError, t->remove());
+    t->refresh();
+    QVERIFY(t->isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Dataset)
