@@ -53,6 +53,8 @@ private slots:
     void checkStringReportsEnd_data();
     void checkStringReportsEnd();
     void checkEditorKeepsFormatAndUndo();
+    void editorChangedDuringCheck();
+    void editorDestroyedDuringCheck();
 
 private:
     std::unique_ptr<SpellDialog> dialogOn(QString *text);
@@ -334,6 +336,38 @@ void tst_SpellDialog::checkEditorKeepsFormatAndUndo()
     editor.undo();
     QCOMPARE(editor.toPlainText(), QStringLiteral("Wash the hands and sope dish."));
     QCOMPARE(m_messages->shown, QStringList{completeText});
+}
+
+void tst_SpellDialog::editorChangedDuringCheck()
+{
+    QTextEdit editor;
+    editor.setPlainText(QStringLiteral("Wash teh hands."));
+    m_checker->learn(QStringLiteral("teh"), QStringLiteral("the"));
+    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [&editor](SpellDialog *d) {
+        QTimer::singleShot(0, d, [d, &editor] {
+            // The dialog is not modal: the user types into the editor meanwhile.
+            QTextCursor c(editor.document());
+            c.insertText(QStringLiteral("Please "));
+            press(d, "btnChange");
+            // Nothing was replaced at the old place; the word is shown again where it is now.
+            QCOMPARE(editor.toPlainText(), QStringLiteral("Please Wash teh hands."));
+            QCOMPARE(d->currentIssue()->position, 12);
+            press(d, "btnChange");
+        });
+    }, Qt::SingleShotConnection);
+    QVERIFY(m_checker->checkEditor(&editor));
+    QCOMPARE(editor.toPlainText(), QStringLiteral("Please Wash the hands."));
+}
+
+void tst_SpellDialog::editorDestroyedDuringCheck()
+{
+    auto *editor = new QTextEdit;
+    editor->setPlainText(QStringLiteral("Wash teh hands."));
+    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [this, editor](SpellDialog *) {
+        QTimer::singleShot(0, this, [editor] { delete editor; });
+    }, Qt::SingleShotConnection);
+    QVERIFY(!m_checker->checkEditor(editor));
+    QCOMPARE(m_messages->shown, QStringList());
 }
 
 QTEST_MAIN(tst_SpellDialog)
