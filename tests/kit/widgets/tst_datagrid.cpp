@@ -4,7 +4,9 @@
 #include "widgets/DataGrid.h"
 #include "widgets/DatasetTableModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 using namespace kit;
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void selectingARowMovesTheDataset();
     void movingTheDatasetSelectsTheRow();
     void movingAwayPostsThePendingEdit();
+    void typingInACellEditsTheRecord();
     void columnsFromDisplaySettings();
     void explicitColumns();
     void inPlaceEditingSwitch();
@@ -184,6 +187,33 @@ void TestDataGrid::movingAwayPostsThePendingEdit()
     QCOMPARE(table->state(), DatasetState::Browse);
     QCOMPARE(g->model()->rowCount(), 30);
     QCOMPARE(g->currentIndex().row(), table->currentRow());
+}
+
+void TestDataGrid::typingInACellEditsTheRecord()
+{
+    DataGrid *g = makeGrid();
+    g->show();
+    QApplication::setActiveWindow(g);
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(3, 0));
+    QTest::keyClick(g->viewport(), Qt::Key_F2);
+    QCOMPARE(table->state(), DatasetState::Edit);
+    QCOMPARE(g->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("\u270E"));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor && g->isAncestorOf(editor));
+    QCOMPARE(editor->maxLength(), 150);
+    editor->setText(QStringLiteral("Typed in place"));
+    QTest::keyClick(editor, Qt::Key_Return); // the view commits the editor from its event loop
+    QTRY_COMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(),
+             QStringLiteral("Typed in place"));
+    g->setCurrentIndex(g->model()->index(4, 0));
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(g->model()->index(3, 0).data().toString(), QStringLiteral("Typed in place"));
+
+    g->setEditingEnabled(false);
+    QTest::keyClick(g->viewport(), Qt::Key_F2);
+    QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QCOMPARE(table->state(), DatasetState::Browse);
 }
 
 void TestDataGrid::columnsFromDisplaySettings()
