@@ -1,6 +1,8 @@
 #include "WidgetFixture.h"
 
+#include "db/DbError.h"
 #include "db/Field.h"
+#include "services/Screen.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DatasetTableModel.h"
 
@@ -8,6 +10,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 using namespace kit;
 
@@ -20,12 +24,14 @@ private Q_SLOTS:
     void cleanup();
 
     void rowChangedFiresFirstWhenShown();
+    void rowChangedBeforeTheShowHandler();
     void rowChangedFiresOnEachKindOfChange_data();
     void rowChangedFiresOnEachKindOfChange();
     void selectingARowMovesTheDataset();
     void movingTheDatasetSelectsTheRow();
     void movingAwayPostsThePendingEdit();
     void typingInACellEditsTheRecord();
+    void refusedPostKeepsTheRow();
     void columnsFromDisplaySettings();
     void explicitColumns();
     void inPlaceEditingSwitch();
@@ -83,6 +89,47 @@ void TestDataGrid::rowChangedFiresFirstWhenShown()
     g->hide();
     g->show();
     QCOMPARE(changed.count(), 1);
+}
+
+// A screen with a grid on itself and one on a page shown later, recording what happens.
+class GridScreen : public Screen
+{
+public:
+    explicit GridScreen(DataSource *source)
+    {
+        auto *layout = new QVBoxLayout(this);
+        front = new DataGrid(this);
+        front->bind(source);
+        pages = new QTabWidget(this);
+        pages->addTab(new QWidget, QStringLiteral("first"));
+        back = new DataGrid;
+        back->bind(source);
+        pages->addTab(back, QStringLiteral("second"));
+        layout->addWidget(front);
+        layout->addWidget(pages);
+        connect(front, &DataGrid::rowChanged, this, [this] { events << QStringLiteral("front"); });
+        connect(back, &DataGrid::rowChanged, this, [this] { events << QStringLiteral("back"); });
+    }
+
+    DataGrid *front;
+    DataGrid *back;
+    QTabWidget *pages;
+    QStringList events;
+
+protected:
+    void formShow() override { events << QStringLiteral("show"); }
+};
+
+void TestDataGrid::rowChangedBeforeTheShowHandler()
+{
+    GridScreen screen(source.get());
+    screen.show();
+    QCOMPARE(screen.events, (QStringList{QStringLiteral("front"), QStringLiteral("show")}));
+    screen.pages->setCurrentIndex(1);
+    QCOMPARE(screen.events, (QStringList{QStringLiteral("front"), QStringLiteral("show"),
+                                         QStringLiteral("back")}));
+    table->next();
+    QCOMPARE(screen.events.size(), 5);
 }
 
 void TestDataGrid::rowChangedFiresOnEachKindOfChange_data()
@@ -214,6 +261,21 @@ void TestDataGrid::typingInACellEditsTheRecord()
     QTest::keyClick(g->viewport(), Qt::Key_F2);
     QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     QCOMPARE(table->state(), DatasetState::Browse);
+}
+
+void TestDataGrid::refusedPostKeepsTheRow()
+{
+    table->beforePost = [](Dataset &) { throw DbError(QStringLiteral("Refused")); };
+    DataGrid *g = makeGrid();
+    g->show();
+    QSignalSpy changed(g, &DataGrid::rowChanged);
+    QVERIFY(g->model()->setData(g->model()->index(2, 0), QStringLiteral("Edited")));
+    g->setCurrentIndex(g->model()->index(6, 0));
+    QCOMPARE(fx->messages->shown, QStringList{QStringLiteral("Refused")});
+    QCOMPARE(table->state(), DatasetState::Edit);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(g->currentIndex().row(), 2);
+    QCOMPARE(changed.count(), 1); // the setData's move onto row 2
 }
 
 void TestDataGrid::columnsFromDisplaySettings()
