@@ -13,7 +13,13 @@ Screen::Screen(QWidget *parent)
     : QDialog(parent)
 {}
 
-Screen::~Screen() = default;
+Screen::~Screen()
+{
+    // The buttons are children, deleted by the QWidget destructor after this one has run: by
+    // then their destroyed() must not reach the bindings any more.
+    for (QAbstractButton *button : m_buttons.keys())
+        disconnect(button, &QObject::destroyed, this, nullptr);
+}
 
 void Screen::setHelpContext(int context)
 {
