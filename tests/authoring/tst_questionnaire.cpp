@@ -1,12 +1,13 @@
 #include <authoring/AuthoringScreens.h>
-#include <authoring/HelpContext.h>
-#include <authoring/MemoRichEdit.h>
 #include <authoring/QuestPrompt.h>
 #include <authoring/Questionnaire.h>
-#include <authoring/RadioGroup.h>
 #include <data/SOPData.h>
+#include <kit/richedit/DbRichEdit.h>
 #include <kit/services/ScreenRegistry.h>
+#include <kit/services/ScriptedHelp.h>
 #include <kit/services/ScriptedMessages.h>
+#include <kit/services/ScriptedModalScreens.h>
+#include <kit/widgets/DbRadioGroup.h>
 
 #include <FixtureDatabase.h>
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -97,7 +99,7 @@ private:
     QString m_previousDir;
     std::unique_ptr<TData> m_data;
     ScriptedMessages *m_messages = nullptr;
-    QList<int> m_helpRequests;
+    kit::ScriptedHelp *m_help = nullptr;
 };
 
 void tst_Questionnaire::init()
@@ -119,14 +121,15 @@ void tst_Questionnaire::init()
     auto messages = std::make_unique<ScriptedMessages>();
     m_messages = messages.get();
     kit::Messages::install(std::move(messages));
-    m_helpRequests.clear();
-    setHelpContextOpener([this](int context) { m_helpRequests << context; });
+    auto help = std::make_unique<kit::ScriptedHelp>();
+    m_help = help.get();
+    kit::Help::install(std::move(help));
 }
 
 void tst_Questionnaire::cleanup()
 {
-    setHelpContextOpener({});
-    kit::ScreenRegistry::setRunner({});
+    kit::Help::install(nullptr);
+    kit::ModalScreens::install(nullptr);
     Data = nullptr;
     m_data.reset();
     kit::Messages::install(nullptr);
@@ -231,7 +234,7 @@ void tst_Questionnaire::layout()
     auto form = openForm(QStringLiteral("...."));
     QCOMPARE(form->windowTitle(), QStringLiteral("Questionnaire"));
     QCOMPARE(form->fldResponse->title(), QStringLiteral("Response"));
-    QCOMPARE(form->fldResponse->itemCount(), 2);
+    QCOMPARE(form->fldResponse->items(), (QStringList{"Yes", "No"}));
     QCOMPARE(form->fldResponse->button(Yes)->text(), QStringLiteral("Yes"));
     QCOMPARE(form->fldResponse->button(No)->text(), QStringLiteral("No"));
     QVERIFY(form->fldResponse->button(Yes)->y() == form->fldResponse->button(No)->y());
@@ -617,7 +620,7 @@ void tst_Questionnaire::help()
     QCOMPARE(form->property("helpContext").toInt(), 20);
     form->fldResponse->setItemIndex(Yes);
     form->Button1->click();
-    QCOMPARE(m_helpRequests, QList<int>{20});
+    QCOMPARE(m_help->contexts, QList<int>{20});
     QVERIFY(form->isVisible());
     QCOMPARE(form->fldResponse->itemIndex(), int(Yes));
     QCOMPARE(storedAnswers(), QStringLiteral("...."));
@@ -667,21 +670,24 @@ void tst_Questionnaire::startupSequence()
     auto form = openForm(states);
     form.reset();
 
-    QStringList seen;
-    kit::ScreenRegistry::setRunner([&](const QString &className, QDialog *screen) {
-        seen << className;
-        screen->show();
-        if (auto *prompt = qobject_cast<TfrmQuestPrompt *>(screen)) {
+    auto screens = std::make_unique<kit::ScriptedModalScreens>();
+    kit::ScriptedModalScreens *scripted = screens.get();
+    kit::ModalScreens::install(std::move(screens));
+    scripted->steps.push_back([](QDialog &screen) {
+        auto *prompt = qobject_cast<TfrmQuestPrompt *>(&screen);
+        if (prompt)
             prompt->btnQuestion->click();
-        } else if (auto *q = qobject_cast<TfrmQuestionnaire *>(screen)) {
-            for (int i = 0; i < answersGiven; ++i) {
-                q->fldResponse->setItemIndex(Yes);
-                q->btnNext->click();
-            }
-            if (q->isVisible())
-                q->btnClose->click();
+        return int(QDialog::Rejected);
+    });
+    scripted->steps.push_back([answersGiven](QDialog &screen) {
+        auto *q = qobject_cast<TfrmQuestionnaire *>(&screen);
+        for (int i = 0; q && i < answersGiven; ++i) {
+            q->fldResponse->setItemIndex(Yes);
+            q->btnNext->click();
         }
-        return screen->result();
+        if (q && q->isVisible())
+            q->btnClose->click();
+        return int(QDialog::Rejected);
     });
 
     Data->tblOpenQuestions->close();
@@ -691,7 +697,7 @@ void tst_Questionnaire::startupSequence()
                  int(QDialog::Accepted));
         kit::ScreenRegistry::show(QStringLiteral("TfrmQuestionnaire"));
     }
-    QCOMPARE(seen, opened);
+    QCOMPARE(scripted->shown, opened);
     Data->tblOpenQuestions->close();
     Data->tblOpenQuestions->open();
     QCOMPARE(Data->tblOpenQuestions->recordCount(), openAfter);
