@@ -89,10 +89,12 @@ bool CatalogueBuilder::run()
     if (!m_errors.isEmpty())
         return false;
 
-    const QString dataDir = QDir(m_options.appDir).filePath(QStringLiteral("Data"));
-    QDir().mkpath(dataDir);
-    const QString target = QDir(dataDir).filePath(QStringLiteral("Velmora.sqlite"));
-    if (CatalogueDatabase::holdsUserData(target)) {
+    const bool explicitTarget = !m_options.databasePath.isEmpty();
+    const QString target =
+        explicitTarget ? m_options.databasePath
+                       : QDir(m_options.appDir).filePath(QStringLiteral("Data/Velmora.sqlite"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (explicitTarget && CatalogueDatabase::holdsUserData(target)) {
         m_errors << QStringLiteral("%1 holds a facility's own work; it is not replaced").arg(target);
         return false;
     }

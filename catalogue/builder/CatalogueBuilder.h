@@ -21,6 +21,10 @@ public:
         QString schemaPath;
         QString appDir;    // the staged program folder: Data/, HelpResources/, Audio/
         QString glossaryPath;
+        // An explicit database file instead of <appDir>/Data/Velmora.sqlite, for seeding a
+        // working folder by hand. Unlike the staged build output, such a file may hold a
+        // facility's work, and is then never replaced.
+        QString databasePath;
     };
 
     explicit CatalogueBuilder(Options options);

@@ -16,6 +16,7 @@ namespace {
 constexpr qreal kBodyPoints = 11.0;
 constexpr qreal kHeadingPoints = 16.0;
 constexpr qreal kSubHeadingPoints = 13.0;
+constexpr qsizetype kPortraitColumns = 6;
 
 void insertRuns(QTextCursor &cursor, const MarkupLine &runs, const QTextCharFormat &base)
 {
@@ -119,11 +120,20 @@ bool HelpDocumentWriter::writePdf(const MarkupDocument &doc, const QString &titl
     text.setDefaultFont(font);
     fill(&text, doc);
 
+    // Logs with many columns get the long side of the page.
+    qsizetype widestTable = 0;
+    for (const MarkupBlock &block : doc.blocks) {
+        for (const auto &row : block.rows)
+            widestTable = qMax(widestTable, row.size());
+    }
+    const auto orientation = widestTable > kPortraitColumns ? QPageLayout::Landscape
+                                                            : QPageLayout::Portrait;
+
     QPdfWriter writer(path);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Velmora"));
     writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), orientation,
                                      QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter));
     text.print(&writer);
     if (!QFile::exists(path) || QFile(path).size() == 0) {

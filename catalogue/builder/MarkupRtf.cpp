@@ -2,112 +2,113 @@
 
 #include "MarkupParser.h"
 
+#include "kit/rtf/RtfWriter.h"
+
 namespace catalogue {
 
-// TEMPORARY: a minimal private RTF emitter, to be replaced by the project's writer
-// (kit::RtfWriter from src/kit/rtf) as soon as that library is on main.
 namespace {
 
 constexpr int kBodyHalfPoints = 20;
 constexpr int kHeadingHalfPoints = 28;
 constexpr int kSubHeadingHalfPoints = 24;
-constexpr int kPageTwips = 9360; // 6.5 in of text width
+constexpr int kParagraphGap = 120;  // twips after a paragraph
+constexpr int kBulletIndent = 360;
+constexpr int kTextWidth = 9360;    // 6.5 in, the width of a letter page inside 1 in margins
 
-QByteArray escaped(const QString &text)
+kit::RtfCharFormat bodyFormat(int halfPoints = kBodyHalfPoints)
 {
-    QByteArray out;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\\' || u == u'{' || u == u'}') {
-            out += '\\';
-            out += char(u);
-        } else if (u == u'\t') {
-            out += "\\tab ";
-        } else if (u < 0x80) {
-            out += char(u);
-        } else {
-            out += "\\u" + QByteArray::number(qint16(u)) + '?';
-        }
-    }
-    return out;
+    kit::RtfCharFormat format;
+    format.font = QStringLiteral("Arial");
+    format.halfPoints = halfPoints;
+    return format;
 }
 
-QByteArray runs(const MarkupLine &line)
+kit::RtfParagraph paragraph(const MarkupLine &line, const kit::RtfCharFormat &base)
 {
-    QByteArray out;
+    kit::RtfParagraph result;
+    result.markFormat = base;
+    result.format.spaceAfter = kParagraphGap;
     for (const MarkupRun &run : line) {
-        if (!run.bold && !run.italic && !run.underline) {
-            out += escaped(run.text);
-            continue;
-        }
-        out += '{';
-        if (run.bold)
-            out += "\\b";
-        if (run.italic)
-            out += "\\i";
-        if (run.underline)
-            out += "\\ul";
-        out += ' ' + escaped(run.text) + '}';
+        kit::RtfCharFormat format = base;
+        format.bold = base.bold || run.bold;
+        format.italic = run.italic;
+        format.underline = run.underline;
+        result.runs.append(kit::RtfRun{format, run.text, std::nullopt});
     }
-    return out;
+    return result;
 }
 
-QByteArray table(const MarkupBlock &block)
+kit::RtfTable table(const MarkupBlock &block)
 {
-    QByteArray out;
+    kit::RtfTable result;
+    qsizetype columns = 1;
+    for (const auto &row : block.rows)
+        columns = qMax(columns, row.size());
     for (qsizetype r = 0; r < block.rows.size(); ++r) {
-        const QList<MarkupLine> &cells = block.rows.at(r);
-        const int columns = int(qMax<qsizetype>(1, cells.size()));
-        out += "\\trowd\\trgaph108\\trleft0";
-        for (int c = 1; c <= columns; ++c) {
-            out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
-                   "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-            out += "\\cellx" + QByteArray::number(kPageTwips * c / columns);
+        kit::RtfCharFormat format = bodyFormat();
+        format.bold = r == 0;
+        kit::RtfTableRow row;
+        for (qsizetype c = 0; c < columns; ++c) {
+            kit::RtfTableCell cell;
+            cell.rightBoundary = int(kTextWidth * (c + 1) / columns);
+            kit::RtfParagraph text = paragraph(block.rows.at(r).value(c), format);
+            text.format.spaceAfter = 0;
+            cell.paragraphs.append(text);
+            row.cells.append(cell);
         }
-        out += '\n';
-        for (const MarkupLine &cell : cells) {
-            out += "\\pard\\intbl\\plain\\f0\\fs" + QByteArray::number(kBodyHalfPoints) + ' ';
-            out += r == 0 ? "{\\b " + runs(cell) + '}' : runs(cell);
-            out += "\\cell\n";
-        }
-        out += "\\row\n";
+        result.rows.append(row);
     }
-    out += "\\pard\n";
-    return out;
+    return result;
 }
 
 } // namespace
 
-QByteArray MarkupRtf::toRtf(const MarkupDocument &doc)
+kit::RtfDocument MarkupRtf::toDocument(const MarkupDocument &doc)
 {
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033"
-                     "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}"
-                     "\\viewkind4\\uc1\n";
-    const QByteArray body = "\\fs" + QByteArray::number(kBodyHalfPoints);
+    kit::RtfDocument result;
+    int listId = 0;
+    bool inList = false;
     for (const MarkupBlock &block : doc.blocks) {
+        const bool bullet = block.kind == MarkupBlock::Kind::Bullet;
+        if (bullet && !inList)
+            ++listId;
+        inList = bullet;
         switch (block.kind) {
         case MarkupBlock::Kind::Paragraph:
-            out += "\\pard\\sa120\\plain\\f0" + body + ' ' + runs(block.runs) + "\\par\n";
+            result.blocks.append(paragraph(block.runs, bodyFormat()));
             break;
         case MarkupBlock::Kind::Heading:
         case MarkupBlock::Kind::SubHeading: {
-            const int size = block.kind == MarkupBlock::Kind::Heading ? kHeadingHalfPoints
-                                                                      : kSubHeadingHalfPoints;
-            out += "\\pard\\sb120\\sa120\\keepn\\plain\\f0\\b\\fs" + QByteArray::number(size) + ' '
-                   + runs(block.runs) + "\\par\n";
+            kit::RtfCharFormat format = bodyFormat(block.kind == MarkupBlock::Kind::Heading
+                                                       ? kHeadingHalfPoints
+                                                       : kSubHeadingHalfPoints);
+            format.bold = true;
+            kit::RtfParagraph heading = paragraph(block.runs, format);
+            heading.format.spaceBefore = kParagraphGap;
+            result.blocks.append(heading);
             break;
         }
-        case MarkupBlock::Kind::Bullet:
-            out += "\\pard\\fi-360\\li360\\sa60\\plain\\f0" + body + " \\bullet\\tab "
-                   + runs(block.runs) + "\\par\n";
+        case MarkupBlock::Kind::Bullet: {
+            kit::RtfParagraph item = paragraph(block.runs, bodyFormat());
+            item.format.spaceAfter = kParagraphGap / 2;
+            item.format.leftIndent = kBulletIndent;
+            item.format.firstLineIndent = -kBulletIndent;
+            item.format.listStyle = kit::RtfListStyle::Bullet;
+            item.format.listId = listId;
+            result.blocks.append(item);
             break;
+        }
         case MarkupBlock::Kind::Table:
-            out += table(block);
+            result.blocks.append(table(block));
             break;
         }
     }
-    out += "}";
-    return out;
+    return result;
+}
+
+QByteArray MarkupRtf::toRtf(const MarkupDocument &doc)
+{
+    return kit::RtfWriter::write(toDocument(doc));
 }
 
 QByteArray MarkupRtf::fromMarkup(const QString &markup)

@@ -26,7 +26,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption glossaryOption(QStringLiteral("glossary"),
                                             QStringLiteral("Where to write glossary.rtf."),
                                             QStringLiteral("file"));
-    parser.addOptions({sourceOption, schemaOption, appOption, glossaryOption});
+    const QCommandLineOption databaseOption(
+        QStringLiteral("database"),
+        QStringLiteral("Write the database here instead of <app-dir>/Data/Velmora.sqlite; an "
+                       "existing file that holds a facility's work is not replaced."),
+        QStringLiteral("file"));
+    parser.addOptions({sourceOption, schemaOption, appOption, glossaryOption, databaseOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -35,7 +40,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     catalogue::CatalogueBuilder builder({parser.value(sourceOption), parser.value(schemaOption),
-                                         parser.value(appOption), parser.value(glossaryOption)});
+                                         parser.value(appOption), parser.value(glossaryOption),
+                                         parser.value(databaseOption)});
     const bool ok = builder.run();
     for (const QString &warning : builder.warnings())
         err << "velmora-catalogue: note: " << warning << '\n';

@@ -4,6 +4,9 @@
 #include "MarkupRtf.h"
 #include "SopFileReader.h"
 
+#include "kit/rtf/RtfReader.h"
+#include "kit/rtf/RtfText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -35,59 +38,15 @@ int count(const QString &sql)
     return query.next() ? query.value(0).toInt() : -1;
 }
 
-// Structural reading of an RTF text: one balanced group that starts with the RTF header;
-// returns the visible text with control words and groups of destinations removed.
+// Reads an RTF text with the project's reader; false when it is damaged or is not RTF.
 bool readRtf(const QByteArray &rtf, QString *text)
 {
     if (!rtf.startsWith("{\\rtf1"))
         return false;
-    int depth = 0;
-    QString out;
-    int skipDepth = -1;
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        const char c = rtf.at(i);
-        if (c == '{') {
-            ++depth;
-            if (skipDepth < 0 && rtf.mid(i, 9) == "{\\fonttbl")
-                skipDepth = depth;
-        } else if (c == '}') {
-            if (depth == skipDepth)
-                skipDepth = -1;
-            if (--depth < 0)
-                return false;
-            if (depth == 0 && i != rtf.size() - 1)
-                return false;
-        } else if (c == '\\') {
-            ++i;
-            if (i >= rtf.size())
-                return false;
-            if (rtf.at(i) == '\\' || rtf.at(i) == '{' || rtf.at(i) == '}') {
-                if (skipDepth < 0)
-                    out += QLatin1Char(rtf.at(i));
-                continue;
-            }
-            QByteArray word;
-            while (i < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf.at(i))))
-                word += rtf.at(i++);
-            QByteArray number;
-            while (i < rtf.size() && (rtf.at(i) == '-' || std::isdigit(static_cast<unsigned char>(rtf.at(i)))))
-                number += rtf.at(i++);
-            if (word == "u" && skipDepth < 0) {
-                out += QChar(char16_t(number.toInt()));
-                if (i < rtf.size() && rtf.at(i) == '?')
-                    continue;
-            }
-            if (word == "par" || word == "cell" || word == "tab")
-                out += QLatin1Char(' ');
-            if (i < rtf.size() && rtf.at(i) != ' ')
-                --i;
-        } else if (c != '\n' && c != '\r' && skipDepth < 0 && depth > 0) {
-            out += QLatin1Char(c);
-        }
-    }
+    const kit::RtfReadResult result = kit::RtfReader::read(rtf);
     if (text)
-        *text = out.simplified();
-    return depth == 0;
+        *text = kit::rtfPlainText(result.document).simplified();
+    return !result.damaged;
 }
 
 } // namespace
@@ -125,6 +84,7 @@ private slots:
     void markupErrors_data();
     void markupErrors();
     void rtfEscapes();
+    void rtfStructure();
     void readerRejects_data();
     void readerRejects();
     void builderRefusesUserData();
@@ -558,6 +518,41 @@ void TstCatalogue::rtfEscapes()
         QVERIFY(static_cast<unsigned char>(c) < 0x80);
 }
 
+void TstCatalogue::rtfStructure()
+{
+    // What the writer wrote, read back: headings, runs, bullets and tables survive.
+    const QByteArray rtf = MarkupRtf::fromMarkup(
+        QStringLiteral("# Title\n\nKeep **cold** and *dry*.\n\n- one\n- two\n\nafter\n\n"
+                       "- three\n\n| H1 | H2 |\n| c1 | c2 |"));
+    const kit::RtfReadResult result = kit::RtfReader::read(rtf);
+    QVERIFY(!result.damaged);
+    const QList<kit::RtfBlock> &blocks = result.document.blocks;
+    QCOMPARE(blocks.size(), 7);
+    const auto &title = std::get<kit::RtfParagraph>(blocks.at(0));
+    QVERIFY(title.runs.first().format.bold);
+    QVERIFY(title.runs.first().format.halfPoints > 20);
+    const auto &body = std::get<kit::RtfParagraph>(blocks.at(1));
+    QCOMPARE(body.text(), QStringLiteral("Keep cold and dry."));
+    QCOMPARE(body.runs.size(), 5);
+    QVERIFY(body.runs.at(1).format.bold && !body.runs.at(0).format.bold);
+    QVERIFY(body.runs.at(3).format.italic);
+    QCOMPARE(body.runs.first().format.font, QStringLiteral("Arial"));
+    const auto &one = std::get<kit::RtfParagraph>(blocks.at(2));
+    const auto &two = std::get<kit::RtfParagraph>(blocks.at(3));
+    const auto &three = std::get<kit::RtfParagraph>(blocks.at(5));
+    QCOMPARE(one.format.listStyle, kit::RtfListStyle::Bullet);
+    QCOMPARE(one.format.listId, two.format.listId);
+    QVERIFY(three.format.listId != one.format.listId); // a paragraph ended the first list
+    QCOMPARE(std::get<kit::RtfParagraph>(blocks.at(4)).format.listStyle,
+             kit::RtfListStyle::None);
+    const auto &table = std::get<kit::RtfTable>(blocks.at(6));
+    QCOMPARE(table.rows.size(), 2);
+    QCOMPARE(table.rows.at(0).cells.size(), 2);
+    QVERIFY(table.rows.at(0).cells.at(0).paragraphs.first().runs.first().format.bold);
+    QVERIFY(!table.rows.at(1).cells.at(1).paragraphs.first().runs.first().format.bold);
+    QCOMPARE(table.rows.at(1).cells.at(1).paragraphs.first().text(), QStringLiteral("c2"));
+}
+
 void TstCatalogue::readerRejects_data()
 {
     const QString head = QStringLiteral("SOPId: 40\nName: Test\nPrintTitle: Test\nSortOrder: 400\n"
@@ -634,14 +629,23 @@ void TstCatalogue::builderRefusesUserData()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
 
+    // Written to an explicit file, the builder leaves a facility's work alone...
     CatalogueBuilder builder({QStringLiteral(VELMORA_CATALOGUE_SOURCE),
                               QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                              dir.filePath(QStringLiteral("app")), QString()});
+                              dir.filePath(QStringLiteral("app")), QString(), target});
     QVERIFY(!builder.run());
     QVERIFY(builder.errors().join(QLatin1Char(' ')).contains(QLatin1String("not replaced")));
     QFile after(target);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), before);
+    after.close();
+
+    // ...while the staged build output below the program folder is always built afresh.
+    CatalogueBuilder staged({QStringLiteral(VELMORA_CATALOGUE_SOURCE),
+                             QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
+                             dir.filePath(QStringLiteral("app")), QString(), QString()});
+    QVERIFY2(staged.run(), qPrintable(staged.errors().join(QLatin1Char('\n'))));
+    QVERIFY(!CatalogueDatabase::holdsUserData(target));
 }
 
 void TstCatalogue::builderWithoutOptionalFiles()
@@ -662,7 +666,7 @@ void TstCatalogue::builderWithoutOptionalFiles()
     const QString glossary = dir.filePath(QStringLiteral("out/glossary.rtf"));
     CatalogueBuilder builder({dir.filePath(QStringLiteral("src")),
                               QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                              app, glossary});
+                              app, glossary, QString()});
     QVERIFY2(builder.run(), qPrintable(builder.errors().join(QLatin1Char('\n'))));
     QVERIFY(QFile::exists(glossary));
     const QString path = app + QStringLiteral("/Data/Velmora.sqlite");
@@ -692,7 +696,7 @@ void TstCatalogue::builderWithoutOptionalFiles()
     // A second run replaces the catalogue in place.
     CatalogueBuilder again({dir.filePath(QStringLiteral("src")),
                             QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                            app, glossary});
+                            app, glossary, QString()});
     QVERIFY2(again.run(), qPrintable(again.errors().join(QLatin1Char('\n'))));
 }
 

@@ -1,8 +1,10 @@
 #include "DbRichEdit.h"
 
-#include "kit/db/DataSource.h"
 #include "kit/db/Dataset.h"
+#include "kit/db/Field.h"
+#include "kit/rtf/RtfTextDocument.h"
 #include "kit/services/ErrorGuard.h"
+#include "kit/widgets/FieldLink.h"
 
 #include <QScopedValueRollback>
 
@@ -10,47 +12,43 @@ namespace kit {
 
 DbRichEdit::DbRichEdit(QWidget *parent)
     : RichEdit(parent)
+    , m_link(new FieldLink(this))
 {
     connect(document(), &QTextDocument::contentsChanged, this, &DbRichEdit::userChanged);
+    connect(m_link, &FieldLink::recordChanged, this, &DbRichEdit::showField);
+    connect(m_link, &FieldLink::stateChanged, this, [this] {
+        if (!m_link->isEditing())
+            showField();
+    });
+    connect(m_link, &FieldLink::valueWritten, this, &DbRichEdit::showField);
 }
 
 DbRichEdit::~DbRichEdit() = default;
 
+DataSource *DbRichEdit::dataSource() const
+{
+    return m_link->dataSource();
+}
+
 void DbRichEdit::setDataSource(DataSource *source)
 {
-    for (const auto &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_source = source;
-    if (source) {
-        m_connections << connect(source, &DataSource::recordChanged, this, &DbRichEdit::showField)
-                      << connect(source, &DataSource::datasetChanged, this,
-                                 &DbRichEdit::showField)
-                      << connect(source, &DataSource::stateChanged, this, [this] {
-                             const Dataset *ds = m_source ? m_source->dataset() : nullptr;
-                             if (!ds || !ds->isEditing())
-                                 showField();
-                         })
-                      << connect(source, &DataSource::fieldChanged, this, [this](Field *f) {
-                             if (!m_writing && f == field())
-                                 showField();
-                         });
-    }
-    showField();
+    m_link->bind(source, m_link->fieldName());
+}
+
+QString DbRichEdit::dataField() const
+{
+    return m_link->fieldName();
 }
 
 void DbRichEdit::setDataField(const QString &name)
 {
-    m_fieldName = name;
-    showField();
+    m_link->bind(m_link->dataSource(), name);
 }
 
 Field *DbRichEdit::field() const
 {
-    if (!m_source || !m_source->dataset() || !m_source->dataset()->isActive()
-        || m_fieldName.isEmpty())
-        return nullptr;
-    return m_source->dataset()->findField(m_fieldName);
+    const Dataset *ds = m_link->dataset();
+    return ds && ds->isActive() ? m_link->field() : nullptr;
 }
 
 void DbRichEdit::showField()
@@ -69,8 +67,8 @@ void DbRichEdit::showField()
 
 bool DbRichEdit::enterEdit(bool force)
 {
-    Dataset *ds = m_source ? m_source->dataset() : nullptr;
-    if (!ds || !field())
+    Dataset *ds = m_link->dataset();
+    if (!field())
         return false;
     if (ds->isEditing())
         return true;
@@ -79,14 +77,14 @@ bool DbRichEdit::enterEdit(bool force)
         if (force)
             ds->edit();
         else
-            m_source->edit();
+            m_link->startEdit();
     });
     return ds->isEditing();
 }
 
 void DbRichEdit::userChanged()
 {
-    if (m_loading || !m_source)
+    if (m_loading || !m_link->dataSource())
         return;
     if (!enterEdit(false)) {
         // The dataset cannot take the change: show what it holds.
@@ -117,7 +115,7 @@ void DbRichEdit::focusOutEvent(QFocusEvent *event)
 
 void DbRichEdit::acceptEditedDocument(const QTextDocument &edited)
 {
-    if (!m_source) {
+    if (!m_link->dataSource()) {
         RichEdit::acceptEditedDocument(edited);
         return;
     }
@@ -126,7 +124,7 @@ void DbRichEdit::acceptEditedDocument(const QTextDocument &edited)
         return;
     {
         QScopedValueRollback writing(m_writing, true);
-        const QByteArray bytes = edited.isEmpty() ? QByteArray() : documentToRtf(&edited);
+        const QByteArray bytes = edited.isEmpty() ? QByteArray() : documentToRtf(edited);
         if (!guarded([&] { f->setBytes(bytes); }))
             return;
     }

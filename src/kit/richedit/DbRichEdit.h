@@ -1,15 +1,12 @@
 #pragma once
 
 #include "RichEdit.h"
-#include "kit/db/DataSource.h"
-#include "kit/db/Dataset.h" // DataSource.h needs it complete for its QPointer
-
-#include <QPointer>
 
 namespace kit {
 
 class DataSource;
 class Field;
+class FieldLink;
 
 // A RichEdit bound to a memo field that holds RTF. It shows the field of the current record
 // again whenever the data source says the record changed. The user's first change puts a
@@ -29,9 +26,9 @@ public:
     explicit DbRichEdit(QWidget *parent = nullptr);
     ~DbRichEdit() override;
 
-    DataSource *dataSource() const { return m_source; }
+    DataSource *dataSource() const;
     void setDataSource(DataSource *source);
-    QString dataField() const { return m_fieldName; }
+    QString dataField() const;
     void setDataField(const QString &name);
 
     // The bound field of the current record, or nullptr (no source, dataset closed, no such
@@ -48,9 +45,7 @@ private:
     bool enterEdit(bool force);
     void writeField();
 
-    QPointer<DataSource> m_source;
-    QList<QMetaObject::Connection> m_connections;
-    QString m_fieldName;
+    FieldLink *m_link;
     bool m_loading = false;  // showing the field: not a user change
     bool m_entering = false; // our own edit() call: its signals must not reload the text
     bool m_writing = false;  // our own field write: its signal must not reload the text

@@ -4,6 +4,7 @@
 #include "ParagraphDialog.h"
 #include "RichEditWindow.h"
 #include "TabsDialog.h"
+#include "kit/rtf/RtfTextDocument.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
 
@@ -36,13 +37,14 @@ RichEdit::~RichEdit() = default;
 
 QByteArray RichEdit::rtf() const
 {
-    return documentToRtf(document());
+    return documentToRtf(*document());
 }
 
-void RichEdit::setRtf(const QByteArray &rtf)
+bool RichEdit::setRtf(const QByteArray &rtf)
 {
-    rtfToDocument(rtf, document());
+    const bool intact = rtfToDocument(rtf, document());
     document()->setModified(false);
+    return intact;
 }
 
 void RichEdit::setSpellChecker(SpellChecker *checker)
@@ -254,21 +256,6 @@ bool RichEdit::checkSpelling()
     if (!m_checker || isReadOnly())
         return false;
     return m_checker->checkEditor(this);
-}
-
-} // namespace kit
-
-// Stand-in until the RTF codec is wired in.
-namespace kit {
-
-QByteArray RichEdit::documentToRtf(const QTextDocument *document)
-{
-    return document->toHtml().toUtf8();
-}
-
-void RichEdit::rtfToDocument(const QByteArray &rtf, QTextDocument *document)
-{
-    document->setHtml(QString::fromUtf8(rtf));
 }
 
 } // namespace kit

@@ -34,9 +34,8 @@ public:
     ~RichEdit() override;
 
     QByteArray rtf() const;
-    void setRtf(const QByteArray &rtf);
-    static QByteArray documentToRtf(const QTextDocument *document);
-    static void rtfToDocument(const QByteArray &rtf, QTextDocument *document);
+    // False when the RTF was damaged; the editor then shows what could be read.
+    bool setRtf(const QByteArray &rtf);
 
     void setSpellChecker(SpellChecker *checker);
     SpellChecker *spellChecker() const { return m_checker; }

@@ -279,6 +279,15 @@ void RichEditWindow::updateStatus()
 void RichEditWindow::updateFormatState()
 {
     const QTextCharFormat f = m_editor->currentCharFormat();
+    const QFont font = f.font();
+    if (auto *name = findChild<QFontComboBox *>(QStringLiteral("fontName"))) {
+        const QSignalBlocker block(name);
+        name->setCurrentFont(font);
+    }
+    if (auto *size = findChild<QComboBox *>(QStringLiteral("fontSize"))) {
+        const QSignalBlocker block(size);
+        size->setEditText(QString::number(font.pointSizeF()));
+    }
     action(QStringLiteral("bold"))->setChecked(f.fontWeight() >= QFont::Bold);
     action(QStringLiteral("italic"))->setChecked(f.fontItalic());
     action(QStringLiteral("underline"))->setChecked(f.fontUnderline());

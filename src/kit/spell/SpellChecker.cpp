@@ -4,7 +4,7 @@
 #include "StringSpellTarget.h"
 #include "TextEditSpellTarget.h"
 #include "WordScanner.h"
-#include "services/Messages.h"
+#include "kit/services/Messages.h"
 
 #include <QDir>
 #include <QEventLoop>

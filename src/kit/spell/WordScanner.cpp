@@ -46,12 +46,24 @@ qsizetype WordScanner::wordEnd(const QString &text, qsizetype pos)
     return i;
 }
 
+// Addresses and abbreviations hold no blanks: the regular expressions see only the run of
+// non-blank characters at `pos`, as a string of its own. Matching inside the whole text would
+// have PCRE check the whole text again at every word, which makes a check quadratic.
+static QString runAt(const QString &text, qsizetype pos)
+{
+    qsizetype end = pos;
+    while (end < text.size() && !text.at(end).isSpace())
+        ++end;
+    return text.mid(pos, end - pos);
+}
+
 qsizetype WordScanner::matchInternet(const QString &text, qsizetype pos) const
 {
     static const QRegularExpression address(
         QStringLiteral(R"((?:(?:https?|ftp)://|www\.)[^\s<>"]+|[\w.+-]+@[\w-]+(?:\.[\w-]+)+)"),
         QRegularExpression::CaseInsensitiveOption);
-    const auto m = address.match(text, pos, QRegularExpression::NormalMatch,
+    const QString run = runAt(text, pos);
+    const auto m = address.match(run, 0, QRegularExpression::NormalMatch,
                                  QRegularExpression::AnchorAtOffsetMatchOption);
     if (!m.hasMatch())
         return 0;
@@ -65,7 +77,7 @@ qsizetype WordScanner::matchInternet(const QString &text, qsizetype pos) const
 qsizetype WordScanner::matchAbbreviation(const QString &text, qsizetype pos) const
 {
     static const QRegularExpression dotted(QStringLiteral(R"((?:\p{L}{1,4}\.){2,})"));
-    const auto m = dotted.match(text, pos, QRegularExpression::NormalMatch,
+    const auto m = dotted.match(runAt(text, pos), 0, QRegularExpression::NormalMatch,
                                 QRegularExpression::AnchorAtOffsetMatchOption);
     if (!m.hasMatch())
         return 0;

@@ -2,10 +2,10 @@
 
 #include "DatasetTableModel.h"
 #include "GridDelegate.h"
-#include "db/Dataset.h" // DataSource.h needs the complete class
-#include "db/DataSource.h"
-#include "services/ErrorGuard.h"
-#include "services/Messages.h"
+#include "kit/db/Dataset.h" // DataSource.h needs the complete class
+#include "kit/db/DataSource.h"
+#include "kit/services/ErrorGuard.h"
+#include "kit/services/Messages.h"
 
 #include <QApplication>
 #include <QHeaderView>

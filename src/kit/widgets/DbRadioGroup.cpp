@@ -1,8 +1,8 @@
 #include "DbRadioGroup.h"
 
-#include "db/Dataset.h"
-#include "db/Field.h"
-#include "services/ErrorGuard.h"
+#include "kit/db/Dataset.h"
+#include "kit/db/Field.h"
+#include "kit/services/ErrorGuard.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -19,6 +19,11 @@ DbRadioGroup::DbRadioGroup(QWidget *parent)
     connect(m_group, &QButtonGroup::idClicked, this, &DbRadioGroup::clicked);
     connect(m_link, &FieldLink::recordChanged, this, &DbRadioGroup::showValue);
     connect(m_link, &FieldLink::valueWritten, this, &DbRadioGroup::showValue);
+}
+
+void DbRadioGroup::bind(DataSource *source, const QString &fieldName)
+{
+    m_link->bind(source, fieldName);
 }
 
 void DbRadioGroup::setItems(const QStringList &items)

@@ -4,6 +4,7 @@
 #include "kit/db/Table.h"
 #include "kit/richedit/DbRichEdit.h"
 #include "kit/richedit/RichEditWindow.h"
+#include "kit/rtf/RtfTextDocument.h"
 #include "kit/services/ScriptedMessages.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
@@ -25,13 +26,13 @@ QByteArray rtfOf(const QString &text)
 {
     QTextDocument doc;
     doc.setPlainText(text);
-    return RichEdit::documentToRtf(&doc);
+    return kit::documentToRtf(doc);
 }
 
 QString textOf(const QByteArray &rtf)
 {
     QTextDocument doc;
-    RichEdit::rtfToDocument(rtf, &doc);
+    kit::rtfToDocument(rtf, &doc);
     return doc.toPlainText();
 }
 
@@ -45,6 +46,7 @@ private slots:
     void init();
     void cleanup();
     void showsFieldOfCurrentRecord();
+    void showsStoredRtfFormatting();
     void typingEntersEditWithoutPosting();
     void typingRefusedWithoutAutoEdit();
     void typingIntoEmptyDatasetInserts();
@@ -144,6 +146,28 @@ void tst_DbRichEdit::showsFieldOfCurrentRecord()
     QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 2"));
     m_table->close();
     QCOMPARE(m_edit->toPlainText(), QString());
+}
+
+void tst_DbRichEdit::showsStoredRtfFormatting()
+{
+    m_table->edit();
+    m_table->fieldByName(QStringLiteral("Result"))
+        ->setBytes("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Wash "
+                   "{\\b hands}\\par}");
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash hands"));
+    QTextCursor c(m_edit->document());
+    c.setPosition(7);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(c.charFormat().fontPointSize(), 10.0);
+    c.setPosition(2);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Normal));
+    // What goes back into the field is RTF again, with the formatting kept.
+    m_edit->setTextCursor(c);
+    QTest::keyClicks(m_edit.get(), QStringLiteral("!"));
+    const QByteArray stored = m_table->fieldByName(QStringLiteral("Result"))->asBytes();
+    QVERIFY(stored.startsWith("{\\rtf1"));
+    QVERIFY(stored.contains("\\b"));
+    QCOMPARE(textOf(stored), QStringLiteral("Wa!sh hands"));
 }
 
 void tst_DbRichEdit::typingEntersEditWithoutPosting()
@@ -249,8 +273,11 @@ void tst_DbRichEdit::underlinesNeverReachField()
     m_edit->liveSpelling()->recheckNow();
     QCOMPARE(m_edit->extraSelections().size(), 1);
     type(QStringLiteral("."));
+    const QByteArray bytes = m_table->fieldByName(QStringLiteral("Result"))->asBytes();
+    QVERIFY(bytes.startsWith("{\\rtf1"));
+    QVERIFY(!bytes.contains("\\ul"));
     QTextDocument stored;
-    RichEdit::rtfToDocument(m_table->fieldByName(QStringLiteral("Result"))->asBytes(), &stored);
+    kit::rtfToDocument(bytes, &stored);
     QCOMPARE(stored.toPlainText(), QStringLiteral("Result 1 teh."));
     for (QTextBlock b = stored.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {

@@ -50,6 +50,7 @@ private slots:
     void spellCheckFromMenu();
     void liveSpellingMenuOverUnderlinedWord();
     void editorWindowLayout();
+    void formatBarFollowsAndFormats();
     void editorWindowClose_data();
     void editorWindowClose();
     void editorWindowKeepsOwnerUndo();
@@ -313,6 +314,38 @@ void tst_RichEdit::editorWindowLayout()
     QCOMPARE(second->windowTitle(), QStringLiteral("SOP Help File"));
     QCOMPARE(second->size(), QSize(800, 400));
     second->reject();
+}
+
+void tst_RichEdit::formatBarFollowsAndFormats()
+{
+    m_edit->setHtml(QStringLiteral("<p>Wash <b>your</b> <span style=\"font-size:18pt\">hands</span>"
+                                   "</p>"));
+    RichEditWindow *window = m_edit->openEditorWindow();
+    RichEdit *inner = window->editor();
+    const auto moveTo = [inner](int position) {
+        QTextCursor c(inner->document());
+        c.setPosition(position);
+        inner->setTextCursor(c);
+    };
+    auto *size = window->findChild<QComboBox *>(QStringLiteral("fontSize"));
+    moveTo(7);
+    QVERIFY(window->action(QStringLiteral("bold"))->isChecked());
+    moveTo(12);
+    QVERIFY(!window->action(QStringLiteral("bold"))->isChecked());
+    QCOMPARE(size->currentText(), QStringLiteral("18"));
+    // Italic on a selection, then centred.
+    QTextCursor c(inner->document());
+    c.setPosition(0);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    inner->setTextCursor(c);
+    window->action(QStringLiteral("italic"))->trigger();
+    window->action(QStringLiteral("alignCenter"))->trigger();
+    window->action(QStringLiteral("saveAndExit"))->trigger();
+    QTextCursor wash(m_edit->document());
+    wash.setPosition(2);
+    QVERIFY(wash.charFormat().fontItalic());
+    QCOMPARE(m_edit->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
 }
 
 void tst_RichEdit::editorWindowClose_data()

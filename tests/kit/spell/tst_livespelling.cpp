@@ -1,7 +1,7 @@
-#include "services/ScriptedMessages.h"
-#include "spell/LiveSpelling.h"
-#include "spell/SpellChecker.h"
-#include "spell/SpellDialog.h"
+#include "kit/services/ScriptedMessages.h"
+#include "kit/spell/LiveSpelling.h"
+#include "kit/spell/SpellChecker.h"
+#include "kit/spell/SpellDialog.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

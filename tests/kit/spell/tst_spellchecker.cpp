@@ -1,4 +1,4 @@
-#include "spell/SpellChecker.h"
+#include "kit/spell/SpellChecker.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
-#include "services/ScriptedMessages.h"
-#include "spell/SpellChecker.h"
-#include "spell/SpellDialog.h"
-#include "spell/StringSpellTarget.h"
+#include "kit/services/ScriptedMessages.h"
+#include "kit/spell/SpellChecker.h"
+#include "kit/spell/SpellDialog.h"
+#include "kit/spell/StringSpellTarget.h"
 
 #include <QCheckBox>
 #include <QPushButton>
