@@ -9,6 +9,7 @@
 #include <kit/widgets/DbRadioGroup.h>
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -44,6 +45,8 @@ kit::DbRadioGroup *responseGroup(QWidget *parent)
     group->setTitle(QStringLiteral("Response"));
     group->setColumns(2);
     group->setItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    // The style's usual margins leave the buttons no room in the group's 46 pixels.
+    group->layout()->setContentsMargins(8, 0, 8, 0);
     return group;
 }
 

@@ -6,8 +6,8 @@
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedHelp.h>
 #include <kit/services/ScriptedMessages.h>
-#include <kit/services/ScriptedModalScreens.h>
 #include <kit/widgets/DbRadioGroup.h>
+#include <shell/SOPMainMenu.h>
 
 #include <FixtureDatabase.h>
 
@@ -80,8 +80,8 @@ private Q_SLOTS:
     void questionText();
     void help();
     void failingSaveKeepsWindowOpen();
-    void startupSequence_data();
-    void startupSequence();
+    void mainWindow_data();
+    void mainWindow();
 
 private:
     void sql(const QStringList &statements);
@@ -129,7 +129,7 @@ void tst_Questionnaire::init()
 void tst_Questionnaire::cleanup()
 {
     kit::Help::install(nullptr);
-    kit::ModalScreens::install(nullptr);
+    kit::ScreenRegistry::setRunner({});
     Data = nullptr;
     m_data.reset();
     kit::Messages::install(nullptr);
@@ -238,6 +238,12 @@ void tst_Questionnaire::layout()
     QCOMPARE(form->fldResponse->button(Yes)->text(), QStringLiteral("Yes"));
     QCOMPARE(form->fldResponse->button(No)->text(), QStringLiteral("No"));
     QVERIFY(form->fldResponse->button(Yes)->y() == form->fldResponse->button(No)->y());
+    for (int item : {Yes, No}) {
+        const QRadioButton *radio = form->fldResponse->button(item);
+        QVERIFY(radio->height() >= radio->sizeHint().height());
+        QVERIFY(radio->width() >= radio->sizeHint().width());
+        QVERIFY(form->fldResponse->rect().contains(radio->geometry()));
+    }
     QCOMPARE(form->Button1->text(), QStringLiteral("Help"));
     QCOMPARE(form->btnPrior->text(), QStringLiteral("Previous Question"));
     QCOMPARE(form->btnClose->text(), QStringLiteral("Stop and Close Form"));
@@ -643,64 +649,85 @@ void tst_Questionnaire::failingSaveKeepsWindowOpen()
     QCOMPARE(storedAnswers(), QStringLiteral("Y..."));
 }
 
-void tst_Questionnaire::startupSequence_data()
+void tst_Questionnaire::mainWindow_data()
 {
+    QTest::addColumn<QString>("facility");
     QTest::addColumn<QString>("states");
     QTest::addColumn<int>("answersGiven");
     QTest::addColumn<QStringList>("opened");
-    QTest::addColumn<int>("openAfter");
-    QTest::newRow("answers every question")
-        << "...." << 4 << QStringList{"TfrmQuestPrompt", "TfrmQuestionnaire"} << 0;
-    QTest::newRow("stops after one") << "...." << 1
-                                     << QStringList{"TfrmQuestPrompt", "TfrmQuestionnaire"} << 3;
-    QTest::newRow("nothing open") << "YNYN" << 0 << QStringList{} << 0;
+    QTest::addColumn<QString>("statesAfter");
+    QTest::addColumn<QString>("flagsAfter");
+    const QStringList firstRun = {"TfrmTrainingSession", "TfrmQuestPrompt", "TfrmQuestionnaire",
+                                  "TfrmFacilityInfo"};
+    QTest::newRow("first run, every question answered")
+        << QString() << "...." << 4 << firstRun << "YYYY" << "1111";
+    QTest::newRow("first run, stopped after one") << QString() << "...." << 1 << firstRun
+                                                  << "Y..." << "11-0";
+    QTest::newRow("first run, nothing open") << QString() << "YNYN" << 0
+                                             << QStringList{"TfrmTrainingSession",
+                                                            "TfrmFacilityInfo"}
+                                             << "YNYN" << "10-0";
+    QTest::newRow("designer road, answers the rest")
+        << "Diner" << "YN.." << 2 << QStringList{"TfrmQuestionnaire", "TfrmVelmora"} << "YNYY"
+        << "11-1";
+    QTest::newRow("designer road, leaves one open")
+        << "Diner" << "YN.." << 1 << QStringList{"TfrmQuestionnaire"} << "YNY." << "10-1";
+    QTest::newRow("designer road, nothing open")
+        << "Diner" << "YNYN" << 0 << QStringList{"TfrmVelmora"} << "YNYN" << "10-0";
 }
 
-// The main window's first-run sequence opens the screens by class name: the prompt and then the
-// questionnaire while questions are open; afterwards it counts the open questions itself.
-void tst_Questionnaire::startupSequence()
+// The main window opens the prompt and the questionnaire by class name, on its first run and
+// on its "Custom SOP Designer" road; here they are the real screens, driven as a user would.
+void tst_Questionnaire::mainWindow()
 {
+    QFETCH(QString, facility);
     QFETCH(QString, states);
     QFETCH(int, answersGiven);
     QFETCH(QStringList, opened);
-    QFETCH(int, openAfter);
+    QFETCH(QString, statesAfter);
+    QFETCH(QString, flagsAfter);
+
     registerAuthoringScreens();
-    QVERIFY(kit::ScreenRegistry::contains(QStringLiteral("TfrmQuestPrompt")));
-    QVERIFY(kit::ScreenRegistry::contains(QStringLiteral("TfrmQuestionnaire")));
-    auto form = openForm(states);
-    form.reset();
+    for (const char *other : {"TfrmTrainingSession", "TfrmFacilityInfo", "TfrmVelmora"})
+        kit::ScreenRegistry::add(QLatin1String(other), [] { return new QDialog; });
+    storeAnswers(states);
+    if (!facility.isEmpty())
+        sql({QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('%1')").arg(facility)});
 
-    auto screens = std::make_unique<kit::ScriptedModalScreens>();
-    kit::ScriptedModalScreens *scripted = screens.get();
-    kit::ModalScreens::install(std::move(screens));
-    scripted->steps.push_back([](QDialog &screen) {
-        auto *prompt = qobject_cast<TfrmQuestPrompt *>(&screen);
-        if (prompt)
+    QStringList seen;
+    // A named facility's start shows the questionnaire too; there the user answers nothing.
+    int answers = facility.isEmpty() ? answersGiven : 0;
+    kit::ScreenRegistry::setRunner([&](const QString &className, QDialog *screen) {
+        seen << className;
+        screen->show();
+        if (auto *prompt = qobject_cast<TfrmQuestPrompt *>(screen)) {
             prompt->btnQuestion->click();
-        return int(QDialog::Rejected);
-    });
-    scripted->steps.push_back([answersGiven](QDialog &screen) {
-        auto *q = qobject_cast<TfrmQuestionnaire *>(&screen);
-        for (int i = 0; q && i < answersGiven; ++i) {
-            q->fldResponse->setItemIndex(Yes);
-            q->btnNext->click();
+        } else if (auto *q = qobject_cast<TfrmQuestionnaire *>(screen)) {
+            for (int i = 0; i < answers && q->isVisible(); ++i) {
+                q->fldResponse->button(Yes)->click();
+                q->btnNext->click();
+            }
+            if (q->isVisible())
+                q->btnClose->click();
         }
-        if (q && q->isVisible())
-            q->btnClose->click();
-        return int(QDialog::Rejected);
+        if (screen->isVisible())
+            screen->done(QDialog::Rejected);
+        return screen->result();
     });
 
-    Data->tblOpenQuestions->close();
-    Data->tblOpenQuestions->open();
-    if (Data->tblOpenQuestions->recordCount() > 0) {
-        QCOMPARE(kit::ScreenRegistry::show(QStringLiteral("TfrmQuestPrompt")),
-                 int(QDialog::Accepted));
-        kit::ScreenRegistry::show(QStringLiteral("TfrmQuestionnaire"));
+    m_data = std::make_unique<TData>();
+    Data = m_data.get();
+    TfrmMainMenu window;
+    window.FormShow();
+    if (!facility.isEmpty()) {
+        QCOMPARE(storedAnswers(), states);
+        seen.clear();
+        answers = answersGiven;
+        window.AdvSmoothMenu1ItemClick(nullptr, 1);
     }
-    QCOMPARE(scripted->shown, opened);
-    Data->tblOpenQuestions->close();
-    Data->tblOpenQuestions->open();
-    QCOMPARE(Data->tblOpenQuestions->recordCount(), openAfter);
+    QCOMPARE(seen, opened);
+    QCOMPARE(storedAnswers(), statesAfter);
+    QCOMPARE(requiredFlags(), flagsAfter);
 }
 
 QTEST_MAIN(tst_Questionnaire)
