@@ -20,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +86,7 @@ private Q_SLOTS:
 
 private:
     void sql(const QStringList &statements);
+    QList<QVariantList> sqlRows(const QString &statement);
     QVariant sqlValue(const QString &statement);
     // One character per question in questionnaire order: 'Y'/'N' answered, '.' open,
     // 'y' open with a stale Response of true.
@@ -152,21 +154,32 @@ void tst_Questionnaire::sql(const QStringList &statements)
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
 }
 
-QVariant tst_Questionnaire::sqlValue(const QString &statement)
+QList<QVariantList> tst_Questionnaire::sqlRows(const QString &statement)
 {
-    QVariant value;
+    QList<QVariantList> rows;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
                                                     QStringLiteral("check"));
         db.setDatabaseName(TData::databaseFileName());
         db.open();
         QSqlQuery q(db);
-        if (q.exec(statement) && q.next())
-            value = q.value(0);
+        q.exec(statement);
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << q.value(c);
+            rows << row;
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return value;
+    return rows;
+}
+
+QVariant tst_Questionnaire::sqlValue(const QString &statement)
+{
+    const QList<QVariantList> rows = sqlRows(statement);
+    return rows.isEmpty() ? QVariant() : rows.first().value(0);
 }
 
 void tst_Questionnaire::storeAnswers(const QString &states)
@@ -186,15 +199,16 @@ void tst_Questionnaire::storeAnswers(const QString &states)
 
 QString tst_Questionnaire::storedAnswers()
 {
+    QHash<int, QChar> byId;
+    for (const QVariantList &row :
+         sqlRows(QStringLiteral("SELECT QuestionID, Completed, Response FROM Questions"))) {
+        const bool yes = row[2].toBool();
+        byId[row[0].toInt()] = row[1].toBool() ? (yes ? 'Y' : 'N') : (yes ? 'y' : '.');
+    }
     QString states;
     for (int id : kIdsInOrder) {
-        const QString where = QStringLiteral(" FROM Questions WHERE QuestionID = %1").arg(id);
-        const bool completed = sqlValue("SELECT Completed" + where).toBool();
-        const QVariant response = sqlValue("SELECT Response" + where);
-        if (completed)
-            states += response.toBool() ? 'Y' : 'N';
-        else
-            states += response.toBool() ? 'y' : '.';
+        if (byId.contains(id))
+            states += byId[id];
     }
     return states;
 }
@@ -202,10 +216,9 @@ QString tst_Questionnaire::storedAnswers()
 QString tst_Questionnaire::requiredFlags()
 {
     QString flags;
-    for (int id = 1; id <= 4; ++id) {
-        const QVariant v = sqlValue(
-            QStringLiteral("SELECT SOPRequired FROM SOPListing WHERE SOPId = %1").arg(id));
-        flags += v.isNull() ? '-' : v.toBool() ? '1' : '0';
+    for (const QVariantList &row :
+         sqlRows(QStringLiteral("SELECT SOPRequired FROM SOPListing ORDER BY SOPId"))) {
+        flags += row[0].isNull() ? '-' : row[0].toBool() ? '1' : '0';
     }
     return flags;
 }
