@@ -147,7 +147,6 @@ void TfrmMainMenu::buildStatusBar()
     RzStatusBar1 = new QStatusBar(this);
     RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
     RzStatusBar1->setSizeGripEnabled(false);
-    RzStatusBar1->setFocusPolicy(Qt::TabFocus);
     setStatusBar(RzStatusBar1);
 
     auto *panel = new QWidget(RzStatusBar1);

@@ -7,7 +7,11 @@
 #include <kit/widgets/LinkLabel.h>
 #include <kit/widgets/LookupCombo.h>
 #include <kit/widgets/PictureView.h>
+#include <shell/SmoothMenu.h>
+#include <kit/services/ScreenRegistry.h>
 #include <shell/ContactForm.h>
+#include <shell/SOPMainMenu.h>
+#include <shell/ShellScreens.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -57,6 +61,7 @@ private Q_SLOTS:
     void loadImageDialogCancelled();
     void keepsThePickBetweenOpenings();
     void emptyTable();
+    void hiddenSwitchThenMenuItem();
 
 private:
     std::unique_ptr<TfrmContactInformation> openScreen();
@@ -306,6 +311,31 @@ void tst_ContactForm::emptyTable()
     QVERIFY(screen->Image1->isEmpty());
     QVERIFY(screen->fldWebSite->text().isEmpty());
     QVERIFY(m_fixture.messages->shown.isEmpty());
+}
+
+// The road a maintainer takes: the hidden switch, then the menu item; the next opening is plain.
+void tst_ContactForm::hiddenSwitchThenMenuItem()
+{
+    m_fixture.exec({QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Cafe')")});
+    registerShellScreens();
+    QList<bool> authoringShown;
+    kit::ScreenRegistry::setRunner([&authoringShown](const QString &className, QDialog *d) {
+        auto *screen = qobject_cast<TfrmContactInformation *>(d);
+        if (className != u"TfrmContactInformation" || !screen)
+            return int(QDialog::Rejected);
+        screen->show();
+        authoringShown << (screen->btnLoadImage->isVisible() && !screen->fldCity->isReadOnly());
+        QTest::mouseClick(screen->Button1, Qt::LeftButton);
+        return screen->result();
+    });
+    TfrmMainMenu main;
+    main.show();
+    QTest::mouseClick(main.Label1, Qt::LeftButton);
+    main.AdvSmoothMenu1->clickItem(2);
+    main.AdvSmoothMenu1->clickItem(2);
+    kit::ScreenRegistry::setRunner({});
+    QCOMPARE(authoringShown, (QList<bool>{true, false}));
+    QVERIFY(!Data->AuthoringMode);
 }
 
 QTEST_MAIN(tst_ContactForm)
