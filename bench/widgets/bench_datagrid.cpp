@@ -5,10 +5,10 @@
 //     QT_QPA_PLATFORM=offscreen ./bench_datagrid
 
 #include "FixtureDatabase.h"
-#include "db/Database.h"
-#include "db/DataSource.h"
-#include "db/Table.h"
-#include "widgets/DataGrid.h"
+#include "kit/db/Database.h"
+#include "kit/db/DataSource.h"
+#include "kit/db/Table.h"
+#include "kit/widgets/DataGrid.h"
 
 #include <QApplication>
 #include <QFile>

@@ -22,6 +22,7 @@ void DataSource::setDataset(Dataset *dataset)
                       << connect(dataset, &Dataset::dataReread, this, record)
                       << connect(dataset, &Dataset::posted, this, record)
                       << connect(dataset, &Dataset::cancelled, this, record)
+                      << connect(dataset, &Dataset::removed, this, record)
                       << connect(dataset, &Dataset::stateChanged, this,
                                  &DataSource::stateChanged)
                       << connect(dataset, &Dataset::fieldChanged, this,

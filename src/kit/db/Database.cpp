@@ -4,9 +4,12 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 #include <cstring>
 
@@ -64,6 +67,9 @@ void Database::connect()
         }
     }
     m_connected = true;
+    const QVariant handle = QSqlDatabase::database(m_connectionName, false).driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_handle = *static_cast<sqlite3 *const *>(handle.constData());
     try {
         // WAL keeps readers and the writer apart; FULL syncs every commit, so a posted record
         // survives a power cut.
@@ -79,6 +85,10 @@ void Database::disconnect()
     if (!m_connected)
         return;
     m_statements.clear();
+    for (sqlite3_stmt *st : std::as_const(m_rawStatements))
+        sqlite3_finalize(st);
+    m_rawStatements.clear();
+    m_handle = nullptr;
     m_columns.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -105,6 +115,82 @@ QSqlQuery &Database::prepared(const QString &sql)
     if (!q.prepare(sql))
         throw DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), sql));
     return m_statements.insert(sql, q).value();
+}
+
+sqlite3_stmt *Database::rawStatement(const QString &sql)
+{
+    connect();
+    if (!m_handle)
+        throw DbError(QStringLiteral("The database connection has no SQLite handle"));
+    sqlite3_stmt *st = m_rawStatements.value(sql);
+    if (st) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return st;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st, nullptr)
+        != SQLITE_OK) {
+        const QString message = rawError();
+        sqlite3_finalize(st);
+        throw DbError(QStringLiteral("%1\n%2").arg(message, sql));
+    }
+    m_rawStatements.insert(sql, st);
+    return st;
+}
+
+QVariant Database::rawValue(sqlite3_stmt *st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(st, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, column);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)),
+                                 sqlite3_column_bytes(st, column));
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(st, column);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(st, column));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+void Database::rawBind(sqlite3_stmt *st, int position, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(st, position);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(st, position, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, position, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        sqlite3_bind_blob(st, position, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = toSqlValue(value).toString().toUtf8();
+        sqlite3_bind_text(st, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+QString Database::rawError() const
+{
+    return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
 }
 
 void Database::exec(const QString &sql)

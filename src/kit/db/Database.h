@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace kit {
 
 // The connection to one SQLite database file, shared by every dataset of a data module.
@@ -37,6 +40,15 @@ public:
 
     // A statement prepared once and reused; valid until disconnect().
     QSqlQuery &prepared(const QString &sql);
+
+    // The same, straight on SQLite's handle of the connection: reading records is the hot path
+    // of every screen, and Qt's result cache would double its cost. The statement is reset.
+    sqlite3_stmt *rawStatement(const QString &sql);
+    // The value of a column of the current row of a raw statement, as Qt's driver would give it.
+    static QVariant rawValue(sqlite3_stmt *statement, int column);
+    // Binds a value in the form toSqlValue() gives (position from 1).
+    static void rawBind(sqlite3_stmt *statement, int position, const QVariant &value);
+    QString rawError() const;
 
     // Runs one statement, throwing DbError with the database's message on failure.
     void exec(const QString &sql);
@@ -75,6 +87,8 @@ private:
     int m_savepointDepth = 0;
     int m_savepointCounter = 0;
     QHash<QString, QSqlQuery> m_statements;
+    QHash<QString, sqlite3_stmt *> m_rawStatements;
+    sqlite3 *m_handle = nullptr;
     QHash<QString, QStringList> m_columns;
 };
 

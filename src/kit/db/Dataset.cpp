@@ -392,6 +392,38 @@ void Dataset::cancel()
     }
 }
 
+void Dataset::remove()
+{
+    requireActive();
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == DatasetState::Edit)
+        cancel();
+    if (m_pos < 0 || m_rows.empty())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset")
+                          .arg(objectName()));
+    {
+        Database::Transaction transaction(*m_database);
+        deleteRecord(m_rows[size_t(m_pos)]);
+        transaction.commit();
+    }
+    m_rows.erase(m_rows.begin() + m_pos);
+    if (m_pos >= int(m_rows.size()))
+        m_pos = int(m_rows.size()) - 1;
+    m_eof = m_rows.empty();
+    m_bof = m_rows.empty() || m_pos == 0;
+    Q_EMIT removed();
+    Q_EMIT dataReread();
+    Q_EMIT recordMoved();
+}
+
+void Dataset::deleteRecord(const Row &)
+{
+    throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+}
+
 void Dataset::checkBrowseMode()
 {
     if (!isEditing())

@@ -101,6 +101,9 @@ public:
     void insert();
     void post();
     void cancel();
+    // Deletes the current record (a record being inserted is just cancelled); the next record
+    // becomes current, or the previous one when the last was deleted.
+    void remove();
     // Posts a changed record or cancels an unchanged one; nothing while browsing.
     void checkBrowseMode();
 
@@ -120,6 +123,7 @@ Q_SIGNALS:
     void stateChanged();
     void fieldChanged(kit::Field *field);
     void posted(bool inserted);
+    void removed();
     void cancelled();
 
 protected:
@@ -128,6 +132,7 @@ protected:
     virtual std::vector<Row> fetchRows() = 0;
     // Writes a record; for an insert it sets row.rowid and any key the database assigned.
     virtual void writeRecord(Row &row, bool inserting, const std::vector<bool> &changed);
+    virtual void deleteRecord(const Row &row);
     // Whether a posted record still belongs to the shown records (range and filter).
     virtual bool rowBelongs(const Row &row) const;
     // Index order of two records.

@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace kit {
 
 namespace {
@@ -18,39 +20,46 @@ QString quoted(const QString &name)
     return u'"' + n + u'"';
 }
 
-// Turns a value read from SQLite into the form a field keeps.
-QVariant fromSql(FieldKind kind, const QVariant &raw)
+QString columnText(sqlite3_stmt *st, int column)
 {
-    if (raw.isNull())
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)),
+                             sqlite3_column_bytes(st, column));
+}
+
+// Reads a column of the current row in the form a field of the kind keeps.
+QVariant readColumn(sqlite3_stmt *st, int column, FieldKind kind)
+{
+    const int type = sqlite3_column_type(st, column);
+    if (type == SQLITE_NULL)
         return QVariant();
     switch (kind) {
     case FieldKind::String:
     case FieldKind::Memo:
-        if (raw.typeId() == QMetaType::QByteArray)
-            return QString::fromUtf8(raw.toByteArray());
-        return raw.toString();
+        return columnText(st, column);
     case FieldKind::Integer:
     case FieldKind::AutoInc:
-        return int(raw.toLongLong());
+        return int(sqlite3_column_int64(st, column));
     case FieldKind::Boolean:
-        if (raw.typeId() == QMetaType::QString) {
-            const QString t = raw.toString().trimmed().toLower();
+        if (type == SQLITE_TEXT) {
+            const QString t = columnText(st, column).trimmed().toLower();
             return t == u"true" || t == u"t" || t == u"1" || t == u"yes";
         }
-        return raw.toLongLong() != 0;
+        return sqlite3_column_int64(st, column) != 0;
     case FieldKind::Date: {
-        const QDate d = QDate::fromString(raw.toString().left(10), Qt::ISODate);
+        const QDate d = QDate::fromString(columnText(st, column).left(10), Qt::ISODate);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldKind::Float:
-        return raw.toDouble();
+        return sqlite3_column_double(st, column);
     case FieldKind::Blob:
-    case FieldKind::Graphic:
-        return raw.toByteArray();
-    case FieldKind::Variant:
-        return raw;
+    case FieldKind::Graphic: {
+        const void *data = sqlite3_column_blob(st, column);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(st, column));
     }
-    return raw;
+    case FieldKind::Variant:
+        return Database::rawValue(st, column);
+    }
+    return QVariant();
 }
 
 } // namespace
@@ -99,6 +108,7 @@ void Table::prepareOpen()
 
 void Table::resolveIndex()
 {
+    m_selectCache.clear();
     m_keyColumns.clear();
     QStringList keys;
     if (m_indexName.isEmpty()) {
@@ -132,6 +142,13 @@ void Table::resolveIndex()
 
 QString Table::selectSql() const
 {
+    // The text depends only on which range values are empty; the values are bound.
+    QByteArray key(1, m_hasRange ? char('0' + m_range.size()) : '-');
+    for (const QVariant &v : m_range)
+        key += v.isNull() ? 'n' : 'v';
+    if (!m_selectCache.isEmpty() && key == m_selectCacheKey)
+        return m_selectCache;
+    m_selectCacheKey = key;
     QStringList where;
     if (m_hasRange) {
         for (int i = 0; i < m_range.size(); ++i) {
@@ -150,38 +167,42 @@ QString Table::selectSql() const
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + order.join(u", ");
+    m_selectCache = sql;
     return sql;
 }
 
 std::vector<Row> Table::fetchRows()
 {
-    QSqlQuery &q = database()->prepared(selectSql());
+    sqlite3_stmt *st = database()->rawStatement(selectSql());
     if (m_hasRange) {
         int bind = 0;
         for (const QVariant &v : std::as_const(m_range)) {
             if (!v.isNull())
-                q.bindValue(bind++, v);
+                Database::rawBind(st, ++bind, v);
         }
     }
-    if (!q.exec())
-        throw DbError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
     std::vector<Row> rows;
     const int declared = fieldCount();
     const int total = valueCount();
-    QList<FieldKind> kinds;
-    for (Field *f : fields())
-        kinds << f->kind();
-    while (q.next()) {
-        Row row;
-        row.rowid = q.value(0).toLongLong();
+    FieldKind kinds[64];
+    const int known = std::min(declared, 64);
+    for (int i = 0; i < known; ++i)
+        kinds[i] = field(i)->kind();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row &row = rows.emplace_back();
+        row.rowid = sqlite3_column_int64(st, 0);
         row.values.resize(total);
+        QVariant *values = row.values.data();
         for (int i = 0; i < declared; ++i)
-            row.values[i] = fromSql(kinds[i], q.value(i + 1));
+            values[i] = readColumn(st, i + 1, i < known ? kinds[i] : field(i)->kind());
         for (int i = declared; i < total; ++i)
-            row.values[i] = q.value(i + 1);
-        rows.push_back(std::move(row));
+            values[i] = Database::rawValue(st, i + 1);
     }
-    q.finish();
+    const QString error = rc == SQLITE_DONE ? QString() : database()->rawError();
+    sqlite3_reset(st);
+    if (!error.isEmpty())
+        throw DbError(QStringLiteral("%1: %2").arg(objectName(), error));
     return rows;
 }
 
@@ -245,6 +266,16 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
                     ? QVariant(row.rowid)
                     : QVariant();
     }
+    q.finish();
+}
+
+void Table::deleteRecord(const Row &row)
+{
+    QSqlQuery &q = database()->prepared(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)));
+    q.bindValue(0, row.rowid);
+    if (!q.exec())
+        throw DbError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
     q.finish();
 }
 
@@ -362,6 +393,7 @@ void Table::setFiltered(bool filtered)
     if (isActive())
         checkBrowseMode();
     m_filtered = filtered;
+    m_selectCache.clear();
     if (isActive())
         reread(false);
 }

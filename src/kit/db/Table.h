@@ -59,6 +59,7 @@ protected:
     void prepareOpen() override;
     std::vector<Row> fetchRows() override;
     void writeRecord(Row &row, bool inserting, const std::vector<bool> &changed) override;
+    void deleteRecord(const Row &row) override;
     bool rowBelongs(const Row &row) const override;
     bool rowLess(const Row &a, const Row &b) const override;
     int valueCount() const override { return fieldCount() + int(m_extraColumns.size()); }
@@ -82,6 +83,8 @@ private:
     FilterExpression m_filter;
     bool m_filtered = false;
     QString m_selectSql;
+    mutable QString m_selectCache; // the statement for the current index, range and filter
+    mutable QByteArray m_selectCacheKey;
 };
 
 } // namespace kit

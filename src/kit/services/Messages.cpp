@@ -1,6 +1,6 @@
 #include "Messages.h"
 
-#include "../db/DbError.h"
+#include "kit/db/DbError.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,12 +2,11 @@
 
 #include "DatasetTableModel.h"
 #include "GridDelegate.h"
-#include "db/Dataset.h" // DataSource.h needs the complete class
-#include "db/DataSource.h"
-#include "services/ErrorGuard.h"
-#include "services/Messages.h"
+#include "kit/db/Dataset.h" // DataSource.h needs the complete class
+#include "kit/db/DataSource.h"
+#include "kit/services/ErrorGuard.h"
+#include "kit/services/Messages.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -225,13 +224,13 @@ void DataGrid::deleteCurrentRecord()
     Dataset *ds = dataset();
     if (!ds || !ds->isActive() || !ds->canModify() || ds->rowCount() == 0)
         return;
-    if (!m_delete) {
-        QApplication::beep();
-        return;
-    }
     guarded([&] {
-        if (Messages::instance().confirm(QStringLiteral("Delete record?")))
+        if (!Messages::instance().confirm(QStringLiteral("Delete record?")))
+            return;
+        if (m_delete)
             m_delete(*ds);
+        else
+            ds->remove();
     });
 }
 

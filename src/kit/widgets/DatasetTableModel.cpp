@@ -1,9 +1,9 @@
 #include "DatasetTableModel.h"
 
-#include "db/Dataset.h" // DataSource.h needs the complete class
-#include "db/DataSource.h"
-#include "db/Field.h"
-#include "services/ErrorGuard.h"
+#include "kit/db/Dataset.h" // DataSource.h needs the complete class
+#include "kit/db/DataSource.h"
+#include "kit/db/Field.h"
+#include "kit/services/ErrorGuard.h"
 
 #include <QDate>
 

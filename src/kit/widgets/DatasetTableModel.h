@@ -1,8 +1,8 @@
 #pragma once
 
 #include "GridColumn.h"
-#include "db/Dataset.h" // DataSource.h needs the complete class
-#include "db/DataSource.h"
+#include "kit/db/Dataset.h" // DataSource.h needs the complete class
+#include "kit/db/DataSource.h"
 
 #include <QAbstractTableModel>
 #include <QList>

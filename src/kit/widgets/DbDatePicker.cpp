@@ -1,8 +1,8 @@
 #include "DbDatePicker.h"
 
-#include "db/DbError.h"
-#include "db/Field.h"
-#include "services/ErrorGuard.h"
+#include "kit/db/DbError.h"
+#include "kit/db/Field.h"
+#include "kit/services/ErrorGuard.h"
 
 #include <QAction>
 #include <QCalendarWidget>

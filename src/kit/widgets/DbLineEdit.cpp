@@ -1,8 +1,8 @@
 #include "DbLineEdit.h"
 
-#include "db/Dataset.h"
-#include "db/Field.h"
-#include "services/ErrorGuard.h"
+#include "kit/db/Dataset.h"
+#include "kit/db/Field.h"
+#include "kit/services/ErrorGuard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "DbNumericEdit.h"
 
-#include "db/DbError.h"
-#include "db/Field.h"
+#include "kit/db/DbError.h"
+#include "kit/db/Field.h"
 
 #include <QRegularExpressionValidator>
 

@@ -1,7 +1,7 @@
 #include "FieldLink.h"
 
-#include "db/Dataset.h"
-#include "db/Field.h"
+#include "kit/db/Dataset.h"
+#include "kit/db/Field.h"
 
 namespace kit {
 

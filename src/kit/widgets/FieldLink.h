@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/Dataset.h" // DataSource.h needs the complete class
-#include "db/DataSource.h"
+#include "kit/db/Dataset.h" // DataSource.h needs the complete class
+#include "kit/db/DataSource.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "GridDelegate.h"
 
 #include "DatasetTableModel.h"
-#include "db/Field.h"
+#include "kit/db/Field.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #include "LinkLabel.h"
 
-#include "services/ErrorGuard.h"
-#include "services/Shell.h"
+#include "kit/services/ErrorGuard.h"
+#include "kit/services/Shell.h"
 
 #include <QMouseEvent>
 #include <QRegularExpression>

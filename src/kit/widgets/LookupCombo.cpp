@@ -1,9 +1,9 @@
 #include "LookupCombo.h"
 
 #include "DatasetTableModel.h"
-#include "db/Dataset.h" // DataSource.h needs the complete class
-#include "db/DataSource.h"
-#include "services/ErrorGuard.h"
+#include "kit/db/Dataset.h" // DataSource.h needs the complete class
+#include "kit/db/DataSource.h"
+#include "kit/services/ErrorGuard.h"
 
 namespace kit {
 

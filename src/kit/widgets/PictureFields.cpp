@@ -1,9 +1,9 @@
 #include "PictureFields.h"
 
 #include "PictureView.h"
-#include "db/Dataset.h"
-#include "db/Field.h"
-#include "services/FileDialogs.h"
+#include "kit/db/Dataset.h"
+#include "kit/db/Field.h"
+#include "kit/services/FileDialogs.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Dataset.h"
+#include "kit/db/Dataset.h"
 
 namespace kit {
 

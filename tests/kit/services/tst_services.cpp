@@ -1,11 +1,11 @@
-#include "services/FileDialogs.h"
-#include "services/HelpKeyFilter.h"
-#include "services/HelpViewer.h"
-#include "services/ModalScreens.h"
-#include "services/Screen.h"
-#include "services/ScriptedHelp.h"
-#include "services/ScriptedMessages.h"
-#include "services/ScriptedModalScreens.h"
+#include "kit/services/FileDialogs.h"
+#include "kit/services/HelpKeyFilter.h"
+#include "kit/services/HelpViewer.h"
+#include "kit/services/ModalScreens.h"
+#include "kit/services/Screen.h"
+#include "kit/services/ScriptedHelp.h"
+#include "kit/services/ScriptedMessages.h"
+#include "kit/services/ScriptedModalScreens.h"
 
 #include <QApplication>
 #include <QDir>

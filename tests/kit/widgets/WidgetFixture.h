@@ -1,12 +1,12 @@
 #pragma once
 
 #include "FixtureDatabase.h"
-#include "db/Database.h"
-#include "db/Dataset.h"
-#include "db/DataSource.h"
-#include "db/Table.h"
-#include "services/Messages.h"
-#include "services/ScriptedMessages.h"
+#include "kit/db/Database.h"
+#include "kit/db/Dataset.h"
+#include "kit/db/DataSource.h"
+#include "kit/db/Table.h"
+#include "kit/services/Messages.h"
+#include "kit/services/ScriptedMessages.h"
 
 #include <QTemporaryDir>
 #include <QTest>

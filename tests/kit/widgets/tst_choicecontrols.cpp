@@ -1,12 +1,12 @@
 #include "WidgetFixture.h"
 
-#include "db/Field.h"
-#include "services/ScriptedShell.h"
-#include "widgets/DbCheckBox.h"
-#include "widgets/DbRadioGroup.h"
-#include "widgets/FontList.h"
-#include "widgets/LinkLabel.h"
-#include "widgets/LookupCombo.h"
+#include "kit/db/Field.h"
+#include "kit/services/ScriptedShell.h"
+#include "kit/widgets/DbCheckBox.h"
+#include "kit/widgets/DbRadioGroup.h"
+#include "kit/widgets/FontList.h"
+#include "kit/widgets/LinkLabel.h"
+#include "kit/widgets/LookupCombo.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>

@@ -1,11 +1,11 @@
 #include "WidgetFixture.h"
 
-#include "db/Field.h"
-#include "db/Query.h"
-#include "services/Screen.h"
-#include "widgets/DbDatePicker.h"
-#include "widgets/DbLineEdit.h"
-#include "widgets/DbNumericEdit.h"
+#include "kit/db/Field.h"
+#include "kit/db/Query.h"
+#include "kit/services/Screen.h"
+#include "kit/widgets/DbDatePicker.h"
+#include "kit/widgets/DbLineEdit.h"
+#include "kit/widgets/DbNumericEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "WidgetFixture.h"
 
-#include "db/Field.h"
-#include "services/ScriptedFileDialogs.h"
-#include "widgets/PictureFields.h"
-#include "widgets/PictureView.h"
+#include "kit/db/Field.h"
+#include "kit/services/ScriptedFileDialogs.h"
+#include "kit/widgets/PictureFields.h"
+#include "kit/widgets/PictureView.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+#include <QTextOption>
+
+class QDoubleSpinBox;
+class QListWidget;
+
+namespace kit {
+
+// Left tab stops of the selected paragraphs, in points.
+class TabsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TabsDialog(const QList<QTextOption::Tab> &tabs, QWidget *parent = nullptr);
+
+    QList<QTextOption::Tab> tabPositions() const;
+    void setStop(double points);
+    void clearStop(double points);
+    void clearAll();
+
+private:
+    QListWidget *m_list;
+    QDoubleSpinBox *m_position;
+};
+
+} // namespace kit

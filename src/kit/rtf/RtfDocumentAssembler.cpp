@@ -1,0 +1,106 @@
+#include "RtfDocumentAssembler.h"
+
+namespace kit {
+
+namespace {
+
+// Unpaired surrogates from \u would make the text invalid UTF-16.
+void repairSurrogates(QString &text)
+{
+    QChar *chars = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!chars[i].isSurrogate())
+            continue;
+        if (chars[i].isHighSurrogate() && i + 1 < n && chars[i + 1].isLowSurrogate())
+            ++i;
+        else
+            chars[i] = QChar::ReplacementCharacter;
+    }
+}
+
+} // namespace
+
+void RtfDocumentAssembler::appendText(const QString &text, RtfCharFormat format)
+{
+    if (!m_paragraph.runs.isEmpty() && !m_paragraph.runs.last().picture
+        && m_paragraph.runs.last().format == format) {
+        m_paragraph.runs.last().text += text;
+    } else {
+        m_paragraph.runs.append(RtfRun{std::move(format), text, std::nullopt});
+    }
+}
+
+void RtfDocumentAssembler::appendPicture(RtfPicture picture, RtfCharFormat format)
+{
+    m_paragraph.runs.append(RtfRun{std::move(format), QString(), std::move(picture)});
+}
+
+void RtfDocumentAssembler::endParagraph(const RtfParagraphFormat &format,
+                                        const RtfCharFormat &mark, bool inTable)
+{
+    m_paragraph.format = format;
+    m_paragraph.markFormat = mark;
+    for (RtfRun &run : m_paragraph.runs)
+        repairSurrogates(run.text);
+    if (inTable) {
+        m_cellParagraphs.append(std::move(m_paragraph));
+    } else {
+        closeTable();
+        m_document.blocks.append(std::move(m_paragraph));
+    }
+    m_paragraph = RtfParagraph{};
+}
+
+void RtfDocumentAssembler::endCell(const RtfParagraphFormat &format, const RtfCharFormat &mark)
+{
+    endParagraph(format, mark, true);
+    if (m_row.cells.size() >= maxCells) {
+        m_damaged = true;
+    } else {
+        m_row.cells.append(RtfTableCell{0, std::move(m_cellParagraphs)});
+    }
+    m_cellParagraphs.clear();
+}
+
+void RtfDocumentAssembler::endRow(const std::vector<int> &boundaries)
+{
+    int previous = 0;
+    for (qsizetype i = 0; i < m_row.cells.size(); ++i) {
+        int boundary = size_t(i) < boundaries.size() ? boundaries[size_t(i)] : 0;
+        if (boundary <= previous)
+            boundary = previous + 1440;
+        m_row.cells[i].rightBoundary = boundary;
+        previous = boundary;
+    }
+    m_lastBoundaries = boundaries;
+    if (!m_row.cells.isEmpty())
+        m_table.rows.append(std::move(m_row));
+    m_row = RtfTableRow{};
+}
+
+void RtfDocumentAssembler::closeTable()
+{
+    if (!m_row.cells.isEmpty())
+        endRow(m_lastBoundaries);
+    if (m_table.rows.isEmpty())
+        return;
+    m_document.blocks.append(std::move(m_table));
+    m_table = RtfTable{};
+}
+
+RtfDocument RtfDocumentAssembler::finish(const RtfParagraphFormat &format,
+                                         const RtfCharFormat &mark)
+{
+    if (!m_paragraph.runs.isEmpty())
+        endParagraph(format, mark, !m_cellParagraphs.isEmpty());
+    if (!m_cellParagraphs.isEmpty()) {
+        if (m_row.cells.size() < maxCells)
+            m_row.cells.append(RtfTableCell{0, std::move(m_cellParagraphs)});
+        m_cellParagraphs.clear();
+    }
+    closeTable();
+    return std::move(m_document);
+}
+
+} // namespace kit

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "RtfModel.h"
+
+#include <vector>
+
+namespace kit {
+
+// Collects runs into paragraphs, paragraphs into table cells, cells into rows and rows into
+// tables, in the order the reader meets them.
+class RtfDocumentAssembler
+{
+public:
+    static constexpr int maxCells = 64;
+
+    void appendText(const QString &text, RtfCharFormat format);
+    void appendPicture(RtfPicture picture, RtfCharFormat format);
+    void endParagraph(const RtfParagraphFormat &format, const RtfCharFormat &mark, bool inTable);
+    void endCell(const RtfParagraphFormat &format, const RtfCharFormat &mark);
+    void endRow(const std::vector<int> &boundaries);
+
+    bool hasOpenParagraph() const { return !m_paragraph.runs.isEmpty(); }
+    bool hasOpenCell() const { return !m_cellParagraphs.isEmpty(); }
+    // Closes what is still open and hands over the document.
+    RtfDocument finish(const RtfParagraphFormat &format, const RtfCharFormat &mark);
+    bool damaged() const { return m_damaged; }
+
+private:
+    void closeTable();
+
+    RtfDocument m_document;
+    RtfParagraph m_paragraph;
+    QList<RtfParagraph> m_cellParagraphs;
+    RtfTableRow m_row;
+    RtfTable m_table;
+    std::vector<int> m_lastBoundaries;
+    bool m_damaged = false;
+};
+
+} // namespace kit

@@ -1,0 +1,290 @@
+#include "RtfDocumentExtractor.h"
+
+#include "RtfDocumentBuilder.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+// The width of a table column without a fixed width: an A4 text width split evenly.
+constexpr int textWidthTwips = 9638;
+
+int twips(double pixels)
+{
+    const double t = std::round(pixels * RtfDocumentBuilder::twipsPerPixel);
+    return int(std::clamp(t, -316800.0, 316800.0));
+}
+
+std::optional<RtfColor> rtfColor(const QBrush &brush)
+{
+    if (brush.style() == Qt::NoBrush)
+        return std::nullopt;
+    const QColor c = brush.color().toRgb();
+    return RtfColor{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
+}
+
+RtfListStyle rtfListStyle(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListDecimal: return RtfListStyle::Decimal;
+    case QTextListFormat::ListLowerAlpha: return RtfListStyle::LowerAlpha;
+    case QTextListFormat::ListUpperAlpha: return RtfListStyle::UpperAlpha;
+    case QTextListFormat::ListLowerRoman: return RtfListStyle::LowerRoman;
+    case QTextListFormat::ListUpperRoman: return RtfListStyle::UpperRoman;
+    default: return RtfListStyle::Bullet;
+    }
+}
+
+class Extractor
+{
+public:
+    explicit Extractor(const QTextDocument &document) : m_document(document) {}
+
+    void frame(QTextFrame *frame, QList<RtfBlock> &blocks);
+
+private:
+    RtfCharFormat charFormat(const QTextCharFormat &f) const;
+    RtfParagraph paragraph(const QTextBlock &block);
+    RtfTable table(QTextTable *table);
+    std::optional<RtfPicture> picture(const QTextImageFormat &f) const;
+    QList<RtfParagraph> cellParagraphs(const QTextTableCell &cell);
+
+    const QTextDocument &m_document;
+    QHash<const QTextList *, int> m_lists;
+    int m_lastListId = 0;
+    RtfParagraphFormat m_previous;      // of the block before, for nested lists
+};
+
+RtfCharFormat Extractor::charFormat(const QTextCharFormat &f) const
+{
+    RtfCharFormat r;
+    const QFont fallback = m_document.defaultFont();
+    const QStringList families = f.fontFamilies().toStringList();
+    if (!families.isEmpty())
+        r.font = families.first();
+    else if (f.hasProperty(QTextFormat::FontFamily))
+        r.font = f.property(QTextFormat::FontFamily).toString();
+    else
+        r.font = fallback.family();
+    double points = f.fontPointSize();
+    if (points <= 0)
+        points = fallback.pointSizeF() > 0 ? fallback.pointSizeF() : 12.0;
+    r.halfPoints = std::clamp(int(std::lround(points * 2)), 2, 3276);
+    r.bold = f.fontWeight() >= QFont::DemiBold;
+    r.italic = f.fontItalic();
+    r.underline = f.fontUnderline();
+    r.strike = f.fontStrikeOut();
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        r.verticalAlignment = RtfVerticalAlignment::Superscript;
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        r.verticalAlignment = RtfVerticalAlignment::Subscript;
+    r.color = rtfColor(f.foreground());
+    r.background = rtfColor(f.background());
+    return r;
+}
+
+std::optional<RtfPicture> Extractor::picture(const QTextImageFormat &f) const
+{
+    const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(f.name()));
+    RtfPicture p;
+    QSize pixelSize;
+    if (resource.userType() == QMetaType::QByteArray) {
+        p.data = resource.toByteArray();
+        if (p.data.startsWith("\xff\xd8"))
+            p.format = RtfPicture::Format::Jpeg;
+        else if (!p.data.startsWith("\x89PNG"))
+            p.data.clear();
+    }
+    if (p.data.isEmpty()) {
+        QImage image = qvariant_cast<QImage>(resource);
+        if (image.isNull())
+            image.load(f.name());
+        if (image.isNull())
+            return std::nullopt;
+        QBuffer buffer(&p.data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        p.format = RtfPicture::Format::Png;
+        pixelSize = image.size();
+    }
+    p.widthTwips = f.width() > 0 ? twips(f.width()) : twips(pixelSize.width());
+    p.heightTwips = f.height() > 0 ? twips(f.height()) : twips(pixelSize.height());
+    return p;
+}
+
+RtfParagraph Extractor::paragraph(const QTextBlock &block)
+{
+    RtfParagraph p;
+    const QTextBlockFormat bf = block.blockFormat();
+    const Qt::Alignment h = bf.alignment() & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignHCenter)
+        p.format.alignment = RtfAlignment::Center;
+    else if (h & Qt::AlignJustify)
+        p.format.alignment = RtfAlignment::Justify;
+    else if (h & Qt::AlignRight)
+        p.format.alignment = RtfAlignment::Right;
+    int left = twips(bf.leftMargin()) + bf.indent() * RtfDocumentBuilder::twipsPerListIndent;
+    if (const QTextList *list = block.textList()) {
+        const QTextListFormat lf = list->format();
+        p.format.listStyle = rtfListStyle(lf.style());
+        p.format.listLevel = std::clamp(lf.indent() - 1, 0, 8);
+        // Qt keeps one QTextList per level; RTF one list over all levels. A deeper list that
+        // starts right below an item joins that item's list.
+        auto id = m_lists.constFind(list);
+        if (id == m_lists.constEnd()) {
+            const bool nested = m_previous.listStyle != RtfListStyle::None
+                                && m_previous.listLevel < p.format.listLevel;
+            id = m_lists.insert(list, nested ? m_previous.listId : ++m_lastListId);
+        }
+        p.format.listId = *id;
+        left += (p.format.listLevel + 1) * RtfDocumentBuilder::twipsPerListIndent;
+    }
+    p.format.leftIndent = left;
+    p.format.rightIndent = twips(bf.rightMargin());
+    p.format.firstLineIndent = twips(bf.textIndent());
+    p.format.spaceBefore = twips(bf.topMargin());
+    p.format.spaceAfter = twips(bf.bottomMargin());
+    switch (bf.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (std::lround(bf.lineHeight()) != 100) {
+            p.format.lineSpacing = int(std::lround(bf.lineHeight() * 240.0 / 100.0));
+            p.format.lineMultiple = true;
+        }
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        p.format.lineSpacing = twips(bf.lineHeight());
+        break;
+    case QTextBlockFormat::FixedHeight:
+        p.format.lineSpacing = -twips(bf.lineHeight());
+        break;
+    default:
+        break;
+    }
+    m_previous = p.format;
+    p.markFormat = charFormat(block.charFormat());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat f = fragment.charFormat();
+        if (f.isImageFormat()) {
+            if (auto pic = picture(f.toImageFormat()))
+                p.runs.append(RtfRun{charFormat(f), QString(), std::move(pic)});
+            continue;
+        }
+        QString text = fragment.text();
+        text.remove(QChar::ObjectReplacementCharacter);
+        if (text.isEmpty())
+            continue;
+        RtfCharFormat format = charFormat(f);
+        if (!p.runs.isEmpty() && !p.runs.last().picture && p.runs.last().format == format)
+            p.runs.last().text += text;
+        else
+            p.runs.append(RtfRun{std::move(format), text, std::nullopt});
+    }
+    return p;
+}
+
+QList<RtfParagraph> Extractor::cellParagraphs(const QTextTableCell &cell)
+{
+    QList<RtfParagraph> result;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) {
+            // A table inside a cell: its text is kept, its grid is not.
+            QList<RtfBlock> inner;
+            frame(it.currentFrame(), inner);
+            for (RtfBlock &b : inner) {
+                if (auto *p = std::get_if<RtfParagraph>(&b))
+                    result.append(std::move(*p));
+            }
+            continue;
+        }
+        result.append(paragraph(it.currentBlock()));
+    }
+    return result;
+}
+
+RtfTable Extractor::table(QTextTable *table)
+{
+    RtfTable t;
+    const QTextTableFormat format = table->format();
+    t.borders = format.border() > 0 && format.borderStyle() != QTextFrameFormat::BorderStyle_None;
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    QList<int> boundaries;
+    int right = 0;
+    for (int c = 0; c < table->columns(); ++c) {
+        int width = textWidthTwips / std::max(1, table->columns());
+        if (c < constraints.size()) {
+            const QTextLength length = constraints[c];
+            if (length.type() == QTextLength::FixedLength)
+                width = twips(length.rawValue());
+            else if (length.type() == QTextLength::PercentageLength)
+                width = int(length.rawValue() * textWidthTwips / 100.0);
+        }
+        right += std::max(width, 1);
+        boundaries.append(right);
+    }
+    for (int r = 0; r < table->rows(); ++r) {
+        RtfTableRow row;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;   // covered by a span: written once, at its origin
+            const int last = std::min(c + cell.columnSpan() - 1, int(boundaries.size()) - 1);
+            row.cells.append(RtfTableCell{boundaries[last], cellParagraphs(cell)});
+        }
+        t.rows.append(std::move(row));
+    }
+    return t;
+}
+
+void Extractor::frame(QTextFrame *frame, QList<RtfBlock> &blocks)
+{
+    bool afterTable = false;
+    const qsizetype start = blocks.size();
+    bool emptyFirst = false;
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            if (auto *t = qobject_cast<QTextTable *>(child)) {
+                // Likewise a frame that starts with a table has an empty block before it.
+                if (emptyFirst && blocks.size() == start + 1)
+                    blocks.removeLast();
+                blocks.append(table(t));
+                afterTable = true;
+            } else {
+                this->frame(child, blocks);
+            }
+            continue;
+        }
+        RtfParagraph p = paragraph(it.currentBlock());
+        // QTextDocument keeps an empty block after every table; the builder writes the text
+        // that follows into blocks of its own, so that one is structure, not a paragraph.
+        const bool empty = p.runs.isEmpty() && p.format.listStyle == RtfListStyle::None;
+        const bool structural = afterTable && empty;
+        if (blocks.size() == start)
+            emptyFirst = empty;
+        afterTable = false;
+        if (!structural)
+            blocks.append(std::move(p));
+    }
+}
+
+} // namespace
+
+RtfDocument RtfDocumentExtractor::extract(const QTextDocument &document)
+{
+    RtfDocument model;
+    Extractor(document).frame(document.rootFrame(), model.blocks);
+    return model;
+}
+
+} // namespace kit

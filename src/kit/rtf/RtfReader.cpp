@@ -1,0 +1,776 @@
+#include "RtfReader.h"
+
+#include "RtfCodePage.h"
+#include "RtfDocumentAssembler.h"
+#include "RtfKeyword.h"
+#include "RtfLexer.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+enum class Destination : std::uint8_t {
+    Body, FontTable, ColorTable, ListTable, ListOverrideTable, Picture, Pn
+};
+
+// Character properties as the file states them, with table indexes not yet resolved.
+struct CharState
+{
+    int font = -1;          // -1: the \deff font
+    int halfPoints = 24;
+    int color = 0;
+    int background = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    RtfVerticalAlignment verticalAlignment = RtfVerticalAlignment::Normal;
+
+    bool operator==(const CharState &) const = default;
+};
+
+struct GroupState
+{
+    Destination destination = Destination::Body;
+    CharState chars;
+    RtfParagraphFormat paragraph;
+    bool inTable = false;
+    int listOverride = 0;                   // \ls; 0 for none
+    RtfListStyle pnStyle = RtfListStyle::None;   // old-style \pn numbering
+    int unicodeSkip = 1;                    // \uc
+};
+
+struct FontEntry
+{
+    QString name;
+    int codePage = 0;   // 0: the document's
+};
+
+struct ListDefinition
+{
+    int id = 0;
+    std::vector<int> levelFormats;   // \levelnfc per level
+};
+
+RtfListStyle styleForNfc(int nfc)
+{
+    switch (nfc) {
+    case 0: return RtfListStyle::Decimal;
+    case 1: return RtfListStyle::UpperRoman;
+    case 2: return RtfListStyle::LowerRoman;
+    case 3: return RtfListStyle::UpperAlpha;
+    case 4: return RtfListStyle::LowerAlpha;
+    case 23: return RtfListStyle::Bullet;
+    default: return RtfListStyle::Decimal;
+    }
+}
+
+bool isPadding(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return c == '\0' || c == ' ' || c == '\t'; });
+}
+
+int clampTwips(int value)
+{
+    // Keeps later arithmetic (sums of indents, cell boundaries) far from overflow.
+    return std::clamp(value, -31680 * 10, 31680 * 10);
+}
+
+class Parser
+{
+public:
+    explicit Parser(QByteArrayView input) : m_lexer(input), m_input(input) {}
+
+    RtfReadResult run();
+
+private:
+    void groupStart();
+    void groupEnd();
+    void controlWord(const RtfToken &token);
+    void controlSymbol(unsigned char symbol);
+    void text(QByteArrayView bytes);
+    void hexByte(unsigned char byte);
+    void binary(QByteArrayView bytes);
+    void skipDestination();
+
+    void appendChar(char16_t c);
+    void appendByte(unsigned char byte);
+    void flushText();
+    void endParagraph(bool forceTable);
+    void endCell();
+    void endRow();
+    void finishPicture();
+    void commitFont();
+    void commitColor();
+
+    const RtfCodePage &codePage();
+    RtfCharFormat resolve(const CharState &chars) const;
+    RtfParagraphFormat paragraphFormat();
+    int listOrdinal(int key);
+    std::optional<RtfColor> color(int index) const;
+
+    GroupState &state() { return m_stack.back(); }
+
+    RtfLexer m_lexer;
+    QByteArrayView m_input;
+    std::vector<GroupState> m_stack;
+    int m_overflowDepth = 0;        // groups opened beyond maxDepth, not pushed
+    bool m_damaged = false;
+    bool m_starPending = false;
+    bool m_closed = false;          // the outermost group has ended
+    int m_skip = 0;                 // fallback characters still to skip after \u
+    unsigned char m_pendingLead = 0;
+
+    int m_ansiCodePage = 1252;
+    int m_defaultFont = 0;
+    QHash<int, FontEntry> m_fonts;
+    int m_fontIndex = 0;
+    FontEntry m_font;
+    int m_cachedFont = -2;
+    const RtfCodePage *m_cachedPage = nullptr;
+
+    std::vector<std::optional<RtfColor>> m_colors;
+    RtfColor m_color;
+    bool m_colorSet = false;
+
+    std::vector<ListDefinition> m_lists;
+    QHash<int, int> m_overrides;    // \ls -> \listid
+    int m_overrideId = 0;
+    int m_overrideLs = 0;
+    QHash<int, int> m_listOrdinals;
+
+    RtfPicture m_picture;
+    bool m_pictureUsable = false;
+    int m_scaleX = 100;
+    int m_scaleY = 100;
+    char m_pendingNibble = -1;
+
+    RtfDocumentAssembler m_assembler;
+    QString m_text;
+    CharState m_textChars;
+    std::vector<int> m_cellBoundaries;
+};
+
+RtfReadResult Parser::run()
+{
+    const QByteArrayView trimmed = m_input.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    if (!trimmed.startsWith("{\\rtf"))
+        m_damaged = true;
+    m_stack.reserve(64);
+    m_stack.emplace_back();
+    RtfToken token;
+    bool started = false;
+    while (true) {
+        m_lexer.next(token);
+        if (token.kind == RtfToken::Kind::End)
+            break;
+        if (m_closed) {
+            // After the last brace only padding may follow.
+            if (token.kind != RtfToken::Kind::Text || !isPadding(token.data))
+                m_damaged = true;
+            continue;
+        }
+        if (m_skip > 0) {
+            switch (token.kind) {
+            case RtfToken::Kind::Text: {
+                const qsizetype n = std::min<qsizetype>(m_skip, token.data.size());
+                m_skip -= int(n);
+                token.data = token.data.sliced(n);
+                if (token.data.isEmpty())
+                    continue;
+                break;
+            }
+            case RtfToken::Kind::GroupStart:
+            case RtfToken::Kind::GroupEnd:
+                m_skip = 0;
+                break;
+            default:
+                --m_skip;
+                continue;
+            }
+        }
+        switch (token.kind) {
+        case RtfToken::Kind::GroupStart:
+            if (started)
+                groupStart();
+            started = true;
+            break;
+        case RtfToken::Kind::GroupEnd:
+            groupEnd();
+            break;
+        case RtfToken::Kind::ControlWord:
+            controlWord(token);
+            break;
+        case RtfToken::Kind::ControlSymbol:
+            controlSymbol(token.byte);
+            break;
+        case RtfToken::Kind::Text:
+            text(token.data);
+            break;
+        case RtfToken::Kind::HexByte:
+            hexByte(token.byte);
+            break;
+        case RtfToken::Kind::Binary:
+            binary(token.data);
+            break;
+        case RtfToken::Kind::End:
+            break;
+        }
+    }
+    if (!m_closed)
+        m_damaged = true;
+    flushText();
+    m_stack.resize(1);
+    RtfDocument document = m_assembler.finish(paragraphFormat(), resolve(state().chars));
+    return {std::move(document), m_damaged || m_lexer.damaged() || m_assembler.damaged()};
+}
+
+void Parser::groupStart()
+{
+    m_starPending = false;
+    if (m_stack.size() >= size_t(RtfReader::maxDepth)) {
+        ++m_overflowDepth;
+        m_damaged = true;
+        return;
+    }
+    m_stack.push_back(m_stack.back());
+}
+
+void Parser::groupEnd()
+{
+    m_starPending = false;
+    if (m_overflowDepth > 0) {
+        --m_overflowDepth;
+        return;
+    }
+    if (m_stack.size() == 1) {
+        m_closed = true;
+        return;
+    }
+    const GroupState closing = m_stack.back();
+    m_stack.pop_back();
+    GroupState &outer = state();
+    if (closing.destination == Destination::FontTable
+        && (!m_font.name.isEmpty() || m_font.codePage)) {
+        commitFont();
+    }
+    if (closing.destination == outer.destination)
+        return;
+    switch (closing.destination) {
+    case Destination::Picture:
+        finishPicture();
+        break;
+    case Destination::Pn:
+        if (outer.destination == Destination::Body)
+            outer.pnStyle = closing.pnStyle;
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::skipDestination()
+{
+    // The group was pushed by its brace; drop it whole without tokenising it into states.
+    m_starPending = false;
+    if (m_lexer.skipGroup())
+        groupEnd();
+}
+
+void Parser::controlWord(const RtfToken &token)
+{
+    using K = RtfKeyword;
+    const K keyword = rtfKeyword(token.word);
+    const bool star = m_starPending;
+    m_starPending = false;
+    GroupState &s = state();
+    const int p = token.parameter;
+    const bool on = !token.hasParameter || p != 0;
+
+    if (star) {
+        switch (keyword) {
+        case K::Listtable: case K::Listoverridetable: case K::Shppict: case K::Fldinst:
+        case K::Pn: case K::Listtext: case K::Pntext:
+            break;
+        default:
+            skipDestination();
+            return;
+        }
+    }
+
+    switch (keyword) {
+    case K::Unknown:
+        return;
+    case K::SkipDestination:
+    case K::Fldinst:
+    case K::Nonshppict:
+    case K::Listtext:
+    case K::Pntext:
+        skipDestination();
+        return;
+    case K::Rtf:
+        return;
+    case K::Ansicpg:
+        m_ansiCodePage = p;
+        m_cachedFont = -2;
+        return;
+    case K::Deff:
+        m_defaultFont = p;
+        m_cachedFont = -2;
+        return;
+    case K::Fonttbl:
+        s.destination = Destination::FontTable;
+        m_font = FontEntry{};
+        return;
+    case K::Colortbl:
+        s.destination = Destination::ColorTable;
+        m_colorSet = false;
+        return;
+    case K::Listtable:
+        s.destination = Destination::ListTable;
+        return;
+    case K::Listoverridetable:
+        s.destination = Destination::ListOverrideTable;
+        return;
+    case K::Pict:
+        s.destination = Destination::Picture;
+        m_picture = RtfPicture{};
+        m_pictureUsable = false;
+        m_scaleX = m_scaleY = 100;
+        m_pendingNibble = -1;
+        return;
+    case K::Pn:
+        s.destination = Destination::Pn;
+        s.pnStyle = RtfListStyle::Decimal;
+        return;
+    default:
+        break;
+    }
+
+    switch (s.destination) {
+    case Destination::FontTable:
+        if (keyword == K::F) {
+            if (!m_font.name.isEmpty() || m_font.codePage)
+                commitFont();
+            m_fontIndex = p;
+            m_font = FontEntry{};
+        } else if (keyword == K::Fcharset) {
+            m_font.codePage = RtfCodePage::forCharset(p);
+        } else if (keyword == K::Cpg) {
+            m_font.codePage = p;
+        } else if (keyword == K::U) {
+            m_font.name += QChar(char16_t(p));
+            m_skip = s.unicodeSkip;
+        }
+        return;
+    case Destination::ColorTable:
+        if (keyword == K::Red || keyword == K::Green || keyword == K::Blue) {
+            const auto v = std::uint8_t(std::clamp(p, 0, 255));
+            (keyword == K::Red ? m_color.red : keyword == K::Green ? m_color.green
+                                                                 : m_color.blue) = v;
+            m_colorSet = true;
+        }
+        return;
+    case Destination::ListTable:
+        if (keyword == K::List && m_lists.size() < size_t(RtfReader::maxTableEntries))
+            m_lists.emplace_back();
+        else if (keyword == K::Listlevel && !m_lists.empty()
+                 && m_lists.back().levelFormats.size() < 9)
+            m_lists.back().levelFormats.push_back(0);
+        else if (keyword == K::Levelnfc && !m_lists.empty()
+                 && !m_lists.back().levelFormats.empty())
+            m_lists.back().levelFormats.back() = p;
+        else if (keyword == K::Listid && !m_lists.empty())
+            m_lists.back().id = p;
+        return;
+    case Destination::ListOverrideTable:
+        if (keyword == K::Listoverride) {
+            m_overrideId = m_overrideLs = 0;
+        } else if (keyword == K::Listid) {
+            m_overrideId = p;
+        } else if (keyword == K::Ls) {
+            m_overrideLs = p;
+            if (m_overrides.size() < RtfReader::maxTableEntries)
+                m_overrides.insert(p, m_overrideId);
+        }
+        return;
+    case Destination::Picture:
+        switch (keyword) {
+        case K::Pngblip:
+            m_picture.format = RtfPicture::Format::Png;
+            m_pictureUsable = true;
+            return;
+        case K::Jpegblip:
+            m_picture.format = RtfPicture::Format::Jpeg;
+            m_pictureUsable = true;
+            return;
+        case K::Picwgoal: m_picture.widthTwips = clampTwips(p); return;
+        case K::Pichgoal: m_picture.heightTwips = clampTwips(p); return;
+        case K::Picscalex: m_scaleX = std::clamp(p, 1, 1000); return;
+        case K::Picscaley: m_scaleY = std::clamp(p, 1, 1000); return;
+        default: return;
+        }
+    case Destination::Pn:
+        switch (keyword) {
+        case K::Pnlvlblt: s.pnStyle = RtfListStyle::Bullet; return;
+        case K::Pndec: s.pnStyle = RtfListStyle::Decimal; return;
+        case K::Pnucltr: s.pnStyle = RtfListStyle::UpperAlpha; return;
+        case K::Pnlcltr: s.pnStyle = RtfListStyle::LowerAlpha; return;
+        case K::Pnucrm: s.pnStyle = RtfListStyle::UpperRoman; return;
+        case K::Pnlcrm: s.pnStyle = RtfListStyle::LowerRoman; return;
+        default: return;
+        }
+    case Destination::Body:
+        break;
+    }
+
+    CharState &c = s.chars;
+    RtfParagraphFormat &pf = s.paragraph;
+    switch (keyword) {
+    case K::Plain: c = CharState{}; break;
+    case K::F: c.font = p; break;
+    case K::Fs: c.halfPoints = std::clamp(token.hasParameter ? p : 24, 2, 3276); break;
+    case K::B: c.bold = on; break;
+    case K::I: c.italic = on; break;
+    case K::Ul: c.underline = on; break;
+    case K::Ulnone: c.underline = false; break;
+    case K::Strike: c.strike = on; break;
+    case K::Cf: c.color = p; break;
+    case K::Highlight: case K::Cb: c.background = p; break;
+    case K::Super: c.verticalAlignment = RtfVerticalAlignment::Superscript; break;
+    case K::Sub: c.verticalAlignment = RtfVerticalAlignment::Subscript; break;
+    case K::Nosupersub: c.verticalAlignment = RtfVerticalAlignment::Normal; break;
+    case K::Uc: s.unicodeSkip = std::clamp(p, 0, 16); break;
+    case K::U:
+        appendChar(char16_t(p));
+        m_skip = s.unicodeSkip;
+        break;
+    case K::Pard:
+        pf = RtfParagraphFormat{};
+        s.inTable = false;
+        s.listOverride = 0;
+        s.pnStyle = RtfListStyle::None;
+        break;
+    case K::Par: case K::Sect: endParagraph(false); break;
+    case K::Line: appendChar(QChar::LineSeparator); break;
+    case K::Tab: appendChar(u'\t'); break;
+    case K::Ql: pf.alignment = RtfAlignment::Left; break;
+    case K::Qc: pf.alignment = RtfAlignment::Center; break;
+    case K::Qr: pf.alignment = RtfAlignment::Right; break;
+    case K::Qj: pf.alignment = RtfAlignment::Justify; break;
+    case K::Li: pf.leftIndent = clampTwips(p); break;
+    case K::Ri: pf.rightIndent = clampTwips(p); break;
+    case K::Fi: pf.firstLineIndent = clampTwips(p); break;
+    case K::Sb: pf.spaceBefore = clampTwips(p); break;
+    case K::Sa: pf.spaceAfter = clampTwips(p); break;
+    case K::Sl: pf.lineSpacing = clampTwips(p); break;
+    case K::Slmult: pf.lineMultiple = on; break;
+    case K::Emdash: appendChar(0x2014); break;
+    case K::Endash: appendChar(0x2013); break;
+    case K::Emspace: appendChar(0x2003); break;
+    case K::Enspace: appendChar(0x2002); break;
+    case K::Qmspace: appendChar(0x2005); break;
+    case K::Bullet: appendChar(0x2022); break;
+    case K::Lquote: appendChar(0x2018); break;
+    case K::Rquote: appendChar(0x2019); break;
+    case K::Ldblquote: appendChar(0x201C); break;
+    case K::Rdblquote: appendChar(0x201D); break;
+    case K::Trowd: m_cellBoundaries.clear(); break;
+    case K::Cellx:
+        if (m_cellBoundaries.size() < 64)
+            m_cellBoundaries.push_back(clampTwips(p));
+        break;
+    case K::Intbl: s.inTable = true; break;
+    case K::Cell: endCell(); break;
+    case K::Row: endRow(); break;
+    case K::Nestcell: appendChar(u' '); break;
+    case K::Ls: s.listOverride = p; break;
+    case K::Ilvl: pf.listLevel = std::clamp(p, 0, 8); break;
+    default: break;
+    }
+}
+
+void Parser::controlSymbol(unsigned char symbol)
+{
+    switch (symbol) {
+    case '*':
+        m_starPending = true;
+        return;
+    case '\\': case '{': case '}':
+        text(QByteArrayView(reinterpret_cast<const char *>(&symbol), 1));
+        break;
+    case '~':
+        appendChar(0x00A0);
+        break;
+    case '_':
+        appendChar(0x2011);
+        break;
+    case '\r': case '\n':
+        if (state().destination == Destination::Body)
+            endParagraph(false);
+        break;
+    default:
+        break;
+    }
+    m_starPending = false;
+}
+
+void Parser::text(QByteArrayView bytes)
+{
+    GroupState &s = state();
+    switch (s.destination) {
+    case Destination::Body:
+        for (const char b : bytes)
+            appendByte(static_cast<unsigned char>(b));
+        return;
+    case Destination::FontTable:
+        for (const char b : bytes) {
+            if (b == ';')
+                commitFont();
+            else
+                appendByte(static_cast<unsigned char>(b));
+        }
+        return;
+    case Destination::ColorTable:
+        for (const char b : bytes)
+            if (b == ';')
+                commitColor();
+        return;
+    case Destination::Picture:
+        for (const char b : bytes) {
+            const int v = (b >= '0' && b <= '9') ? b - '0'
+                        : (b >= 'a' && b <= 'f') ? b - 'a' + 10
+                        : (b >= 'A' && b <= 'F') ? b - 'A' + 10 : -1;
+            if (v < 0)
+                continue;
+            if (m_pendingNibble < 0) {
+                m_pendingNibble = char(v);
+            } else {
+                m_picture.data.append(char(m_pendingNibble * 16 + v));
+                m_pendingNibble = -1;
+            }
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void Parser::hexByte(unsigned char byte)
+{
+    const Destination d = state().destination;
+    if (d == Destination::Body || d == Destination::FontTable)
+        appendByte(byte);
+}
+
+void Parser::binary(QByteArrayView bytes)
+{
+    if (state().destination == Destination::Picture)
+        m_picture.data.append(bytes.data(), bytes.size());
+}
+
+const RtfCodePage &Parser::codePage()
+{
+    const GroupState &s = state();
+    const int font = s.destination == Destination::FontTable ? -3 : s.chars.font;
+    if (font != m_cachedFont || !m_cachedPage) {
+        int cp = 0;
+        if (font == -3) {
+            cp = m_font.codePage;
+        } else {
+            const auto it = m_fonts.constFind(font < 0 ? m_defaultFont : font);
+            if (it != m_fonts.constEnd())
+                cp = it->codePage;
+        }
+        m_cachedPage = &RtfCodePage::get(cp ? cp : m_ansiCodePage ? m_ansiCodePage : 1252);
+        m_cachedFont = font == -3 ? -2 : font;
+    }
+    return *m_cachedPage;
+}
+
+void Parser::appendByte(unsigned char byte)
+{
+    if (byte < 0x80 && !m_pendingLead) {
+        if (byte >= 0x20 || byte == '\t')
+            appendChar(byte == '\t' ? u'\t' : char16_t(byte));
+        return;
+    }
+    const RtfCodePage &page = codePage();
+    if (m_pendingLead) {
+        const unsigned char lead = m_pendingLead;
+        m_pendingLead = 0;
+        appendChar(page.decode(lead, byte));
+        return;
+    }
+    if (page.isLeadByte(byte)) {
+        m_pendingLead = byte;
+        return;
+    }
+    appendChar(page.decode(byte));
+}
+
+void Parser::appendChar(char16_t c)
+{
+    GroupState &s = state();
+    if (s.destination == Destination::FontTable) {
+        if (m_font.name.size() < 256)
+            m_font.name += QChar(c);
+        return;
+    }
+    if (s.destination != Destination::Body)
+        return;
+    if (!m_text.isEmpty() && !(m_textChars == s.chars))
+        flushText();
+    if (m_text.isEmpty())
+        m_textChars = s.chars;
+    m_text += QChar(c);
+}
+
+void Parser::flushText()
+{
+    m_pendingLead = 0;
+    if (m_text.isEmpty())
+        return;
+    m_assembler.appendText(m_text, resolve(m_textChars));
+    m_text.clear();
+}
+
+std::optional<RtfColor> Parser::color(int index) const
+{
+    if (index <= 0 || size_t(index) >= m_colors.size())
+        return std::nullopt;
+    return m_colors[size_t(index)];
+}
+
+RtfCharFormat Parser::resolve(const CharState &chars) const
+{
+    RtfCharFormat f;
+    const auto it = m_fonts.constFind(chars.font < 0 ? m_defaultFont : chars.font);
+    if (it != m_fonts.constEnd())
+        f.font = it->name;
+    else if (const auto def = m_fonts.constFind(m_defaultFont); def != m_fonts.constEnd())
+        f.font = def->name;
+    f.halfPoints = chars.halfPoints;
+    f.bold = chars.bold;
+    f.italic = chars.italic;
+    f.underline = chars.underline;
+    f.strike = chars.strike;
+    f.verticalAlignment = chars.verticalAlignment;
+    f.color = color(chars.color);
+    f.background = color(chars.background);
+    return f;
+}
+
+int Parser::listOrdinal(int key)
+{
+    const auto it = m_listOrdinals.constFind(key);
+    if (it != m_listOrdinals.constEnd())
+        return *it;
+    const int ordinal = int(m_listOrdinals.size()) + 1;
+    if (m_listOrdinals.size() < RtfReader::maxTableEntries)
+        m_listOrdinals.insert(key, ordinal);
+    return ordinal;
+}
+
+RtfParagraphFormat Parser::paragraphFormat()
+{
+    const GroupState &s = state();
+    RtfParagraphFormat f = s.paragraph;
+    if (s.listOverride > 0) {
+        f.listStyle = RtfListStyle::Bullet;
+        const auto listId = m_overrides.constFind(s.listOverride);
+        if (listId != m_overrides.constEnd()) {
+            for (const ListDefinition &list : m_lists) {
+                if (list.id != *listId)
+                    continue;
+                if (size_t(f.listLevel) < list.levelFormats.size()) {
+                    const int nfc = list.levelFormats[size_t(f.listLevel)];
+                    f.listStyle = nfc == 255 ? RtfListStyle::None : styleForNfc(nfc);
+                }
+                break;
+            }
+        }
+        f.listId = f.listStyle == RtfListStyle::None ? 0 : listOrdinal(s.listOverride);
+    } else if (s.pnStyle != RtfListStyle::None) {
+        f.listStyle = s.pnStyle;
+        f.listId = listOrdinal(-1);
+    } else {
+        f.listLevel = 0;
+    }
+    if (f.listStyle == RtfListStyle::None)
+        f.listLevel = 0;
+    return f;
+}
+
+void Parser::endParagraph(bool forceTable)
+{
+    if (state().destination != Destination::Body)
+        return;
+    flushText();
+    m_assembler.endParagraph(paragraphFormat(), resolve(state().chars),
+                             forceTable || state().inTable);
+}
+
+void Parser::endCell()
+{
+    if (state().destination != Destination::Body)
+        return;
+    flushText();
+    m_assembler.endCell(paragraphFormat(), resolve(state().chars));
+}
+
+void Parser::endRow()
+{
+    if (state().destination != Destination::Body)
+        return;
+    flushText();
+    if (m_assembler.hasOpenParagraph() || m_assembler.hasOpenCell())
+        endCell();
+    m_assembler.endRow(m_cellBoundaries);
+}
+
+void Parser::finishPicture()
+{
+    if (!m_pictureUsable || m_picture.data.isEmpty() || state().destination != Destination::Body)
+        return;
+    m_picture.widthTwips = int(qint64(m_picture.widthTwips) * m_scaleX / 100);
+    m_picture.heightTwips = int(qint64(m_picture.heightTwips) * m_scaleY / 100);
+    flushText();
+    m_assembler.appendPicture(std::move(m_picture), resolve(state().chars));
+    m_picture = RtfPicture{};
+}
+
+void Parser::commitFont()
+{
+    if (m_fonts.size() < RtfReader::maxTableEntries || m_fonts.contains(m_fontIndex))
+        m_fonts.insert(m_fontIndex, FontEntry{m_font.name.trimmed(), m_font.codePage});
+    else
+        m_damaged = true;
+    m_font = FontEntry{};
+    m_cachedFont = -2;
+}
+
+void Parser::commitColor()
+{
+    if (m_colors.size() < size_t(RtfReader::maxTableEntries))
+        m_colors.push_back(m_colorSet ? std::optional<RtfColor>(m_color) : std::nullopt);
+    m_color = RtfColor{};
+    m_colorSet = false;
+}
+
+} // namespace
+
+RtfReadResult RtfReader::read(QByteArrayView rtf)
+{
+    return Parser(rtf).run();
+}
+
+} // namespace kit

@@ -1,0 +1,178 @@
+#include "RtfReader.h"
+#include "RtfTextDocument.h"
+#include "RtfText.h"
+#include "RtfWriter.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+using namespace kit;
+
+class tst_RtfTextDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatsReachTheDocument();
+    void documentRoundTrip_data();
+    void documentRoundTrip();
+    void editorDocumentToRtf();
+    void pictureSurvives();
+    void emptyAndDamagedInput();
+};
+
+static QTextCharFormat charAt(const QTextDocument &doc, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument *>(&doc));
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+void tst_RtfTextDocument::formatsReachTheDocument()
+{
+    QTextDocument doc;
+    QVERIFY(rtfToDocument("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                          "{\\colortbl;\\red255\\green0\\blue0;}"
+                          "\\qc\\fs28{\\b B}{\\i\\f1 I}{\\cf1\\ul U}{\\super S}\\par"
+                          "\\pard\\li1440\\ri720\\fi-360\\sb120\\sa240\\sl360\\slmult1 x\\par}",
+                          &doc));
+    QCOMPARE(doc.toPlainText(), u"BIUS\nx"_qs);
+    QCOMPARE(doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    QVERIFY(charAt(doc, 0).fontWeight() >= QFont::Bold);
+    QCOMPARE(charAt(doc, 0).fontPointSize(), 14.0);
+    QVERIFY(charAt(doc, 1).fontItalic());
+    QCOMPARE(charAt(doc, 1).fontFamilies().toStringList().value(0), u"Courier New"_qs);
+    QCOMPARE(charAt(doc, 2).foreground().color(), QColor(255, 0, 0));
+    QVERIFY(charAt(doc, 2).fontUnderline());
+    QCOMPARE(charAt(doc, 3).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    const QTextBlockFormat second = doc.lastBlock().blockFormat();
+    QCOMPARE(second.leftMargin(), 96.0);
+    QCOMPARE(second.rightMargin(), 48.0);
+    QCOMPARE(second.textIndent(), -24.0);
+    QCOMPARE(second.topMargin(), 8.0);
+    QCOMPARE(second.bottomMargin(), 16.0);
+    QCOMPARE(second.lineHeight(), 150.0);
+    QCOMPARE(second.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+}
+
+void tst_RtfTextDocument::documentRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times;}}"
+                            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}";
+    QTest::newRow("character formats")
+        << head + "\\fs20{\\b\\i\\ul\\strike\\cf1 a}{\\super b}{\\sub c}{\\highlight2\\f1 d}"
+                  "\\tab e\\line f\\u8364?\\par}";
+    QTest::newRow("paragraph formats")
+        << head + "\\qr\\li100\\ri200\\fi-100\\sb20\\sa40 a\\par\\pard\\qj\\sl-300\\slmult0 b"
+                  "\\par\\pard\\sl300\\slmult0 c\\par\\pard\\fs44\\par}";
+    QTest::newRow("lists")
+        << head + "{\\*\\listtable{\\list{\\listlevel\\levelnfc23}{\\listlevel\\levelnfc0}"
+                  "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+                  "\\pard\\ls1\\li720 one\\par\\pard\\ls1\\ilvl1\\li1440 sub\\par"
+                  "\\pard\\ls1\\li720 two\\par\\pard plain\\par}";
+    QTest::newRow("table")
+        << head + "before\\par\\trowd\\cellx1500\\cellx4500\\pard\\intbl{\\b a}\\cell b\\par "
+                  "b2\\cell\\row\\trowd\\cellx1500\\cellx4500\\pard\\intbl c\\cell d\\cell\\row"
+                  "\\pard after\\par}";
+    QTest::newRow("table first and last")
+        << head + "\\trowd\\cellx1500\\intbl a\\cell\\row\\pard\\par"
+                  "\\trowd\\cellx1500\\intbl b\\cell\\row}";
+}
+
+void tst_RtfTextDocument::documentRoundTrip()
+{
+    QFETCH(QByteArray, input);
+    const RtfDocument model = RtfReader::read(input).document;
+    QTextDocument doc;
+    rtfToDocument(input, &doc);
+    const QByteArray out = documentToRtf(doc);
+    const RtfReadResult back = RtfReader::read(out);
+    QVERIFY(!back.damaged);
+    QCOMPARE(rtfPlainText(back.document), rtfPlainText(model));
+    QCOMPARE(back.document.blocks.size(), model.blocks.size());
+    for (qsizetype i = 0; i < model.blocks.size(); ++i) {
+        if (back.document.blocks[i] != model.blocks[i]) {
+            qWarning() << "block" << i << "differs:" << RtfWriter::write({{model.blocks[i]}})
+                       << RtfWriter::write({{back.document.blocks[i]}});
+            QFAIL("block differs");
+        }
+    }
+    QTextDocument again;
+    rtfToDocument(out, &again);
+    QCOMPARE(documentToRtf(again), out);
+}
+
+void tst_RtfTextDocument::editorDocumentToRtf()
+{
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Arial"), 11));
+    doc.setHtml(QStringLiteral(
+        "<p align=center><b>Title</b> <span style='color:#0000ff'>blue</span></p>"
+        "<ul><li>first</li><li>second</li></ul><ol><li>one</li></ol>"
+        "<table border=1><tr><td>a</td><td>b</td></tr></table><p><i>end</i> caf\u00e9</p>"));
+    const QByteArray rtf = documentToRtf(doc);
+    const RtfReadResult back = RtfReader::read(rtf);
+    QVERIFY(!back.damaged);
+    QCOMPARE(rtfPlainText(back.document),
+             u"Title blue\nfirst\nsecond\none\na\tb\nend caf\u00e9\n"_qs);
+    const auto &blocks = back.document.blocks;
+    const auto &title = std::get<RtfParagraph>(blocks[0]);
+    QCOMPARE(title.format.alignment, RtfAlignment::Center);
+    QVERIFY(title.runs[0].format.bold);
+    QCOMPARE(title.runs[0].format.halfPoints, 22);
+    QCOMPARE(title.runs[0].format.font, u"Arial"_qs);
+    QCOMPARE(title.runs.last().format.color, std::optional(RtfColor{0, 0, 255}));
+    QCOMPARE(std::get<RtfParagraph>(blocks[1]).format.listStyle, RtfListStyle::Bullet);
+    QCOMPARE(std::get<RtfParagraph>(blocks[3]).format.listStyle, RtfListStyle::Decimal);
+    QVERIFY(std::get<RtfParagraph>(blocks[1]).format.listId
+            != std::get<RtfParagraph>(blocks[3]).format.listId);
+    QVERIFY(std::holds_alternative<RtfTable>(blocks[4]));
+    QVERIFY(std::get<RtfParagraph>(blocks[5]).runs[0].format.italic);
+}
+
+void tst_RtfTextDocument::pictureSurvives()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    RtfDocument model;
+    RtfParagraph &p = model.addParagraph(QStringLiteral("pic: "));
+    RtfRun run;
+    run.picture = RtfPicture{RtfPicture::Format::Png, png, 600, 450};
+    p.runs.append(run);
+    QTextDocument doc;
+    QVERIFY(rtfToDocument(RtfWriter::write(model), &doc));
+    const RtfDocument back = RtfReader::read(documentToRtf(doc)).document;
+    const auto &runs = std::get<RtfParagraph>(back.blocks[0]).runs;
+    QCOMPARE(runs.size(), 2);
+    QVERIFY(runs[1].picture);
+    QCOMPARE(runs[1].picture->data, png);
+    QCOMPARE(runs[1].picture->widthTwips, 600);
+    QCOMPARE(runs[1].picture->heightTwips, 450);
+}
+
+void tst_RtfTextDocument::emptyAndDamagedInput()
+{
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("old"));
+    QVERIFY(rtfToDocument(QByteArray(), &doc));
+    QVERIFY(doc.isEmpty());
+    QVERIFY(!rtfToDocument("{\\rtf1 {\\b broken", &doc));
+    QCOMPARE(doc.toPlainText(), u"broken"_qs);
+    const RtfDocument back = RtfReader::read(documentToRtf(QTextDocument())).document;
+    QCOMPARE(rtfPlainText(back), u"\n"_qs);
+}
+
+QTEST_MAIN(tst_RtfTextDocument)
+#include "tst_rtftextdocument.moc"
