@@ -369,9 +369,14 @@ void TestDbEdits::numericDisplayFormat()
     QCOMPARE(DbNumericEdit::formatted(value), text);
     fx->db.exec(QStringLiteral("INSERT INTO Facility (FontSize) VALUES (%1)").arg(value));
     table->refresh();
-    DbNumericEdit edit;
-    edit.bind(source.get(), QStringLiteral("FontSize"));
-    QCOMPARE(edit.text(), text);
+    auto *edit = new DbNumericEdit;
+    edit->bind(source.get(), QStringLiteral("FontSize"));
+    QCOMPARE(edit->text(), text);
+    showAndFocus(edit);
+    QCOMPARE(edit->text(), QString::number(value));
+    edit->clearFocus();
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(table->state(), DatasetState::Browse);
 }
 
 void TestDbEdits::dateParsesTwoDigitYears_data()
