@@ -26,6 +26,7 @@ private Q_SLOTS:
     void changingKeysStartAnEdit_data();
     void changingKeysStartAnEdit();
     void navigationKeysDoNotEdit();
+    void contextMenuPasteStartsAnEdit();
     void textIsWrittenWhenFocusLeaves();
     void escapeShowsStoredValue();
     void inputLimitedToFieldSize();
@@ -150,6 +151,22 @@ void TestDbEdits::navigationKeysDoNotEdit()
         QTest::keyClick(edit, key);
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(table->state(), DatasetState::Browse);
+}
+
+void TestDbEdits::contextMenuPasteStartsAnEdit()
+{
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    auto *edit = new DbLineEdit;
+    edit->bind(source.get(), QStringLiteral("FacilityName"));
+    showAndFocus(edit);
+    edit->paste(); // what the context menu's Paste calls
+    QCOMPARE(table->state(), DatasetState::Insert);
+    QCOMPARE(inserts, 1);
+    QCOMPARE(edit->text(), QStringLiteral("clip"));
+    QVERIFY(edit->isModified());
+    edit->clearFocus();
+    QCOMPARE(table->fieldByName(QStringLiteral("FacilityName"))->asString(),
+             QStringLiteral("clip"));
 }
 
 void TestDbEdits::textIsWrittenWhenFocusLeaves()
