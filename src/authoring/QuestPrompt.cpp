@@ -33,7 +33,7 @@ QTextBlockFormat aligned(Qt::Alignment alignment)
 } // namespace
 
 TfrmQuestPrompt::TfrmQuestPrompt(QWidget *parent)
-    : QDialog(parent)
+    : kit::Screen(parent)
     , btnQuestion(new QPushButton(QStringLiteral("Begin the Questionnaire"), this))
     , disMessage(new QTextEdit(this))
 {
@@ -53,8 +53,7 @@ TfrmQuestPrompt::TfrmQuestPrompt(QWidget *parent)
     btnQuestion->setObjectName(QStringLiteral("btnQuestion"));
     btnQuestion->setFont(QFont(QStringLiteral("Arial"), 10));
     btnQuestion->setGeometry(245, 283, 231, 37);
-    btnQuestion->setDefault(true);
-    connect(btnQuestion, &QPushButton::clicked, this, &QDialog::accept);
+    setModalResult(btnQuestion, QDialog::Accepted);
 
     btnQuestion->setFocus();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include <kit/services/Screen.h>
 
 class QPushButton;
 class QTextDocument;
@@ -8,7 +8,7 @@ class QTextEdit;
 
 // The introduction to the questionnaire: a fixed text naming the SOPs every facility has, and
 // one button that closes it with OK. Closing it in any other way gives Cancel.
-class TfrmQuestPrompt : public QDialog
+class TfrmQuestPrompt : public kit::Screen
 {
     Q_OBJECT
 

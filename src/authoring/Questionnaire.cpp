@@ -1,17 +1,18 @@
 #include "Questionnaire.h"
 
-#include "HelpContext.h"
-#include "MemoRichEdit.h"
-#include "RadioGroup.h"
 #include "ScreenGeometry.h"
 
 #include <data/SOPData.h>
-#include <kit/services/ErrorGuard.h>
+#include <kit/richedit/DbRichEdit.h>
+#include <kit/services/Help.h>
 #include <kit/services/Messages.h>
+#include <kit/widgets/DbRadioGroup.h>
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
-#include <QShowEvent>
+#include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -36,19 +37,31 @@ QPushButton *button(const QString &name, const QString &text, const QRect &place
     return b;
 }
 
+// Made with its items, so that its buttons come first in the focus order.
+kit::DbRadioGroup *responseGroup(QWidget *parent)
+{
+    auto *group = new kit::DbRadioGroup(parent);
+    group->setObjectName(QStringLiteral("fldResponse"));
+    group->setTitle(QStringLiteral("Response"));
+    group->setColumns(2);
+    group->setItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    // The style's usual margins leave the buttons no room in the group's 46 pixels.
+    group->layout()->setContentsMargins(8, 0, 8, 0);
+    return group;
+}
+
 } // namespace
 
 TfrmQuestionnaire::TfrmQuestionnaire(QWidget *parent)
-    : QDialog(parent)
-    , fldResponse(new RadioGroup(QStringLiteral("Response"),
-                                 {QStringLiteral("Yes"), QStringLiteral("No")}, this))
+    : kit::Screen(parent)
+    , fldResponse(responseGroup(this))
     , btnNext(button(QStringLiteral("btnNext"), QStringLiteral("Next Question"),
                      {633, 185, 146, 25}, this))
     , btnPrior(button(QStringLiteral("btnPrior"), QStringLiteral("Previous Question"),
                       {35, 185, 146, 25}, this))
     , btnClose(button(QStringLiteral("btnClose"), QStringLiteral("Stop and Close Form"),
                       {234, 185, 151, 25}, this))
-    , fldQuestion(new MemoRichEdit(this))
+    , fldQuestion(new kit::DbRichEdit(this))
     , Button1(button(QStringLiteral("Button1"), QStringLiteral("Help"), {79, 125, 87, 25}, this))
     , lblTitle(new QLabel(this))
 {
@@ -56,11 +69,9 @@ TfrmQuestionnaire::TfrmQuestionnaire(QWidget *parent)
     setWindowTitle(QStringLiteral("Questionnaire"));
     setFixedSize(clientSizeOf(QSize(827, 268)));
     setFont(QFont(QStringLiteral("Arial"), 10));
-    // Read by the help service's F1 filter.
-    setProperty("helpContext", HelpContext);
+    setHelpContext(HelpContext);
 
     QFont bold(QStringLiteral("Arial"), 10, QFont::Bold);
-    fldResponse->setObjectName(QStringLiteral("fldResponse"));
     fldResponse->setFont(bold);
     fldResponse->setGeometry(50, 60, 146, 46);
 
@@ -79,41 +90,20 @@ TfrmQuestionnaire::TfrmQuestionnaire(QWidget *parent)
     cream.setColor(QPalette::Base, QColor(255, 251, 240));
     fldQuestion->setPalette(cream);
     fldQuestion->setGeometry(240, 65, 516, 95);
-    fldQuestion->bind(Data->dsrQuestions, QStringLiteral("Question"));
+    fldQuestion->setDataSource(Data->dsrQuestions);
+    fldQuestion->setDataField(QStringLiteral("Question"));
 
-    connect(btnNext, &QPushButton::clicked, this,
-            [this] { click(&TfrmQuestionnaire::btnNextClick, std::nullopt); });
-    connect(btnPrior, &QPushButton::clicked, this,
-            [this] { click(&TfrmQuestionnaire::btnPriorClick, std::nullopt); });
-    connect(btnClose, &QPushButton::clicked, this,
-            [this] { click(&TfrmQuestionnaire::btnCloseClick, QDialog::Accepted); });
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { click(&TfrmQuestionnaire::Button1Click, std::nullopt); });
-}
-
-void TfrmQuestionnaire::click(void (TfrmQuestionnaire::*handler)(), std::optional<int> modalResult)
-{
-    m_modalResult = modalResult;
-    kit::guarded([this, handler] { (this->*handler)(); });
-    const std::optional<int> result = std::exchange(m_modalResult, std::nullopt);
-    if (result)
-        done(*result);
-}
-
-void TfrmQuestionnaire::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        kit::guarded([this] { FormShow(); });
-}
-
-void TfrmQuestionnaire::done(int result)
-{
-    if (!kit::guarded([this] { FormClose(); })) {
-        setResult(QDialog::Rejected);
-        return;
-    }
-    QDialog::done(result);
+    onClicked(btnNext, [this] {
+        const auto closeWhenOver = qScopeGuard([this] {
+            if (std::exchange(m_closeRequested, false))
+                done(QDialog::Rejected);
+        });
+        btnNextClick();
+    });
+    onClicked(btnPrior, [this] { btnPriorClick(); });
+    setModalResult(btnClose, QDialog::Accepted);
+    onClicked(btnClose, [this] { btnCloseClick(); });
+    onClicked(Button1, [this] { Button1Click(); });
 }
 
 void TfrmQuestionnaire::FormShow()
@@ -170,7 +160,7 @@ void TfrmQuestionnaire::btnNextClick()
         open->open();
         if (open->recordCount() < 1) {
             say(QStringLiteral("Questionnaire complete, continue to create SOP!"));
-            m_modalResult = QDialog::Rejected;
+            m_closeRequested = true;
         } else {
             say(QStringLiteral("Questionnaire is NOT complete, all questions must be completed "
                                "prior to creating SOP!"));
@@ -204,7 +194,7 @@ void TfrmQuestionnaire::FormClose()
 
 void TfrmQuestionnaire::Button1Click()
 {
-    openHelpContext(HelpContext);
+    kit::Help::instance().showContext(HelpContext);
 }
 
 // An answered question shows its stored answer; an open one shows none, so that leaving it

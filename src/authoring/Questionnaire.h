@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include <kit/services/Screen.h>
 
-#include <optional>
-
-class MemoRichEdit;
 class QLabel;
 class QPushButton;
-class RadioGroup;
+
+namespace kit {
+class DbRadioGroup;
+class DbRichEdit;
+} // namespace kit
 
 // The questionnaire: walks the rows of Questions one at a time and saves the yes/no answer of
 // each. A saved answer marks the question completed, and the data module turns it into the
@@ -15,7 +16,7 @@ class RadioGroup;
 //
 // The answer on screen is fldResponse's item index: -1 nothing, 0 Yes, 1 No. It is bound to no
 // field; the handlers copy it to and from the question's Response.
-class TfrmQuestionnaire : public QDialog
+class TfrmQuestionnaire : public kit::Screen
 {
     Q_OBJECT
 
@@ -33,26 +34,22 @@ public:
     void SetCompleted();
 
     // Creation order is focus order.
-    RadioGroup *fldResponse;
+    kit::DbRadioGroup *fldResponse;
     QPushButton *btnNext;
     QPushButton *btnPrior;
     QPushButton *btnClose;
-    MemoRichEdit *fldQuestion;
+    kit::DbRichEdit *fldQuestion;
     QPushButton *Button1;
     QLabel *lblTitle;
 
-    // Every close runs FormClose first; a failing FormClose keeps the window open.
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void formShow() override { FormShow(); }
+    void formClose() override { FormClose(); }
 
 private:
-    // Runs a button's handler the way the message loop does: errors are reported, and a modal
-    // result set by the button or by the handler closes the window once the handler is over.
-    void click(void (TfrmQuestionnaire::*handler)(), std::optional<int> modalResult);
     void showStoredAnswer();
     void showTitle();
 
-    std::optional<int> m_modalResult;
+    // Set by a handler that closes the window; the close happens once the handler is over.
+    bool m_closeRequested = false;
 };

@@ -1,12 +1,13 @@
 #include <authoring/AuthoringScreens.h>
-#include <authoring/HelpContext.h>
-#include <authoring/MemoRichEdit.h>
 #include <authoring/QuestPrompt.h>
 #include <authoring/Questionnaire.h>
-#include <authoring/RadioGroup.h>
 #include <data/SOPData.h>
+#include <kit/richedit/DbRichEdit.h>
 #include <kit/services/ScreenRegistry.h>
+#include <kit/services/ScriptedHelp.h>
 #include <kit/services/ScriptedMessages.h>
+#include <kit/widgets/DbRadioGroup.h>
+#include <shell/SOPMainMenu.h>
 
 #include <FixtureDatabase.h>
 
@@ -14,10 +15,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,11 +81,12 @@ private Q_SLOTS:
     void questionText();
     void help();
     void failingSaveKeepsWindowOpen();
-    void startupSequence_data();
-    void startupSequence();
+    void mainWindow_data();
+    void mainWindow();
 
 private:
     void sql(const QStringList &statements);
+    QList<QVariantList> sqlRows(const QString &statement);
     QVariant sqlValue(const QString &statement);
     // One character per question in questionnaire order: 'Y'/'N' answered, '.' open,
     // 'y' open with a stale Response of true.
@@ -97,7 +101,7 @@ private:
     QString m_previousDir;
     std::unique_ptr<TData> m_data;
     ScriptedMessages *m_messages = nullptr;
-    QList<int> m_helpRequests;
+    kit::ScriptedHelp *m_help = nullptr;
 };
 
 void tst_Questionnaire::init()
@@ -119,13 +123,14 @@ void tst_Questionnaire::init()
     auto messages = std::make_unique<ScriptedMessages>();
     m_messages = messages.get();
     kit::Messages::install(std::move(messages));
-    m_helpRequests.clear();
-    setHelpContextOpener([this](int context) { m_helpRequests << context; });
+    auto help = std::make_unique<kit::ScriptedHelp>();
+    m_help = help.get();
+    kit::Help::install(std::move(help));
 }
 
 void tst_Questionnaire::cleanup()
 {
-    setHelpContextOpener({});
+    kit::Help::install(nullptr);
     kit::ScreenRegistry::setRunner({});
     Data = nullptr;
     m_data.reset();
@@ -149,21 +154,32 @@ void tst_Questionnaire::sql(const QStringList &statements)
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
 }
 
-QVariant tst_Questionnaire::sqlValue(const QString &statement)
+QList<QVariantList> tst_Questionnaire::sqlRows(const QString &statement)
 {
-    QVariant value;
+    QList<QVariantList> rows;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
                                                     QStringLiteral("check"));
         db.setDatabaseName(TData::databaseFileName());
         db.open();
         QSqlQuery q(db);
-        if (q.exec(statement) && q.next())
-            value = q.value(0);
+        q.exec(statement);
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << q.value(c);
+            rows << row;
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return value;
+    return rows;
+}
+
+QVariant tst_Questionnaire::sqlValue(const QString &statement)
+{
+    const QList<QVariantList> rows = sqlRows(statement);
+    return rows.isEmpty() ? QVariant() : rows.first().value(0);
 }
 
 void tst_Questionnaire::storeAnswers(const QString &states)
@@ -183,15 +199,16 @@ void tst_Questionnaire::storeAnswers(const QString &states)
 
 QString tst_Questionnaire::storedAnswers()
 {
+    QHash<int, QChar> byId;
+    for (const QVariantList &row :
+         sqlRows(QStringLiteral("SELECT QuestionID, Completed, Response FROM Questions"))) {
+        const bool yes = row[2].toBool();
+        byId[row[0].toInt()] = row[1].toBool() ? (yes ? 'Y' : 'N') : (yes ? 'y' : '.');
+    }
     QString states;
     for (int id : kIdsInOrder) {
-        const QString where = QStringLiteral(" FROM Questions WHERE QuestionID = %1").arg(id);
-        const bool completed = sqlValue("SELECT Completed" + where).toBool();
-        const QVariant response = sqlValue("SELECT Response" + where);
-        if (completed)
-            states += response.toBool() ? 'Y' : 'N';
-        else
-            states += response.toBool() ? 'y' : '.';
+        if (byId.contains(id))
+            states += byId[id];
     }
     return states;
 }
@@ -199,10 +216,9 @@ QString tst_Questionnaire::storedAnswers()
 QString tst_Questionnaire::requiredFlags()
 {
     QString flags;
-    for (int id = 1; id <= 4; ++id) {
-        const QVariant v = sqlValue(
-            QStringLiteral("SELECT SOPRequired FROM SOPListing WHERE SOPId = %1").arg(id));
-        flags += v.isNull() ? '-' : v.toBool() ? '1' : '0';
+    for (const QVariantList &row :
+         sqlRows(QStringLiteral("SELECT SOPRequired FROM SOPListing ORDER BY SOPId"))) {
+        flags += row[0].isNull() ? '-' : row[0].toBool() ? '1' : '0';
     }
     return flags;
 }
@@ -231,10 +247,16 @@ void tst_Questionnaire::layout()
     auto form = openForm(QStringLiteral("...."));
     QCOMPARE(form->windowTitle(), QStringLiteral("Questionnaire"));
     QCOMPARE(form->fldResponse->title(), QStringLiteral("Response"));
-    QCOMPARE(form->fldResponse->itemCount(), 2);
+    QCOMPARE(form->fldResponse->items(), (QStringList{"Yes", "No"}));
     QCOMPARE(form->fldResponse->button(Yes)->text(), QStringLiteral("Yes"));
     QCOMPARE(form->fldResponse->button(No)->text(), QStringLiteral("No"));
     QVERIFY(form->fldResponse->button(Yes)->y() == form->fldResponse->button(No)->y());
+    for (int item : {Yes, No}) {
+        const QRadioButton *radio = form->fldResponse->button(item);
+        QVERIFY(radio->height() >= radio->sizeHint().height());
+        QVERIFY(radio->width() >= radio->sizeHint().width());
+        QVERIFY(form->fldResponse->rect().contains(radio->geometry()));
+    }
     QCOMPARE(form->Button1->text(), QStringLiteral("Help"));
     QCOMPARE(form->btnPrior->text(), QStringLiteral("Previous Question"));
     QCOMPARE(form->btnClose->text(), QStringLiteral("Stop and Close Form"));
@@ -617,7 +639,7 @@ void tst_Questionnaire::help()
     QCOMPARE(form->property("helpContext").toInt(), 20);
     form->fldResponse->setItemIndex(Yes);
     form->Button1->click();
-    QCOMPARE(m_helpRequests, QList<int>{20});
+    QCOMPARE(m_help->contexts, QList<int>{20});
     QVERIFY(form->isVisible());
     QCOMPARE(form->fldResponse->itemIndex(), int(Yes));
     QCOMPARE(storedAnswers(), QStringLiteral("...."));
@@ -640,61 +662,85 @@ void tst_Questionnaire::failingSaveKeepsWindowOpen()
     QCOMPARE(storedAnswers(), QStringLiteral("Y..."));
 }
 
-void tst_Questionnaire::startupSequence_data()
+void tst_Questionnaire::mainWindow_data()
 {
+    QTest::addColumn<QString>("facility");
     QTest::addColumn<QString>("states");
     QTest::addColumn<int>("answersGiven");
     QTest::addColumn<QStringList>("opened");
-    QTest::addColumn<int>("openAfter");
-    QTest::newRow("answers every question")
-        << "...." << 4 << QStringList{"TfrmQuestPrompt", "TfrmQuestionnaire"} << 0;
-    QTest::newRow("stops after one") << "...." << 1
-                                     << QStringList{"TfrmQuestPrompt", "TfrmQuestionnaire"} << 3;
-    QTest::newRow("nothing open") << "YNYN" << 0 << QStringList{} << 0;
+    QTest::addColumn<QString>("statesAfter");
+    QTest::addColumn<QString>("flagsAfter");
+    const QStringList firstRun = {"TfrmTrainingSession", "TfrmQuestPrompt", "TfrmQuestionnaire",
+                                  "TfrmFacilityInfo"};
+    QTest::newRow("first run, every question answered")
+        << QString() << "...." << 4 << firstRun << "YYYY" << "1111";
+    QTest::newRow("first run, stopped after one") << QString() << "...." << 1 << firstRun
+                                                  << "Y..." << "11-0";
+    QTest::newRow("first run, nothing open") << QString() << "YNYN" << 0
+                                             << QStringList{"TfrmTrainingSession",
+                                                            "TfrmFacilityInfo"}
+                                             << "YNYN" << "10-0";
+    QTest::newRow("designer road, answers the rest")
+        << "Diner" << "YN.." << 2 << QStringList{"TfrmQuestionnaire", "TfrmVelmora"} << "YNYY"
+        << "11-1";
+    QTest::newRow("designer road, leaves one open")
+        << "Diner" << "YN.." << 1 << QStringList{"TfrmQuestionnaire"} << "YNY." << "10-1";
+    QTest::newRow("designer road, nothing open")
+        << "Diner" << "YNYN" << 0 << QStringList{"TfrmVelmora"} << "YNYN" << "10-0";
 }
 
-// The main window's first-run sequence opens the screens by class name: the prompt and then the
-// questionnaire while questions are open; afterwards it counts the open questions itself.
-void tst_Questionnaire::startupSequence()
+// The main window opens the prompt and the questionnaire by class name, on its first run and
+// on its "Custom SOP Designer" road; here they are the real screens, driven as a user would.
+void tst_Questionnaire::mainWindow()
 {
+    QFETCH(QString, facility);
     QFETCH(QString, states);
     QFETCH(int, answersGiven);
     QFETCH(QStringList, opened);
-    QFETCH(int, openAfter);
+    QFETCH(QString, statesAfter);
+    QFETCH(QString, flagsAfter);
+
     registerAuthoringScreens();
-    QVERIFY(kit::ScreenRegistry::contains(QStringLiteral("TfrmQuestPrompt")));
-    QVERIFY(kit::ScreenRegistry::contains(QStringLiteral("TfrmQuestionnaire")));
-    auto form = openForm(states);
-    form.reset();
+    for (const char *other : {"TfrmTrainingSession", "TfrmFacilityInfo", "TfrmVelmora"})
+        kit::ScreenRegistry::add(QLatin1String(other), [] { return new QDialog; });
+    storeAnswers(states);
+    if (!facility.isEmpty())
+        sql({QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('%1')").arg(facility)});
 
     QStringList seen;
+    // A named facility's start shows the questionnaire too; there the user answers nothing.
+    int answers = facility.isEmpty() ? answersGiven : 0;
     kit::ScreenRegistry::setRunner([&](const QString &className, QDialog *screen) {
         seen << className;
         screen->show();
         if (auto *prompt = qobject_cast<TfrmQuestPrompt *>(screen)) {
             prompt->btnQuestion->click();
         } else if (auto *q = qobject_cast<TfrmQuestionnaire *>(screen)) {
-            for (int i = 0; i < answersGiven; ++i) {
-                q->fldResponse->setItemIndex(Yes);
+            for (int i = 0; i < answers && q->isVisible(); ++i) {
+                q->fldResponse->button(Yes)->click();
                 q->btnNext->click();
             }
             if (q->isVisible())
                 q->btnClose->click();
         }
+        if (screen->isVisible())
+            screen->done(QDialog::Rejected);
         return screen->result();
     });
 
-    Data->tblOpenQuestions->close();
-    Data->tblOpenQuestions->open();
-    if (Data->tblOpenQuestions->recordCount() > 0) {
-        QCOMPARE(kit::ScreenRegistry::show(QStringLiteral("TfrmQuestPrompt")),
-                 int(QDialog::Accepted));
-        kit::ScreenRegistry::show(QStringLiteral("TfrmQuestionnaire"));
+    m_data = std::make_unique<TData>();
+    Data = m_data.get();
+    TfrmMainMenu window;
+    window.FormShow();
+    if (!facility.isEmpty()) {
+        QCOMPARE(storedAnswers(), states);
+        seen.clear();
+        answers = answersGiven;
+        window.AdvSmoothMenu1ItemClick(nullptr, 1);
     }
     QCOMPARE(seen, opened);
-    Data->tblOpenQuestions->close();
-    Data->tblOpenQuestions->open();
-    QCOMPARE(Data->tblOpenQuestions->recordCount(), openAfter);
+    QCOMPARE(storedAnswers(), statesAfter);
+    QCOMPARE(requiredFlags(), flagsAfter);
 }
 
 QTEST_MAIN(tst_Questionnaire)

@@ -13,7 +13,12 @@ Screen::Screen(QWidget *parent)
     : QDialog(parent)
 {}
 
-Screen::~Screen() = default;
+Screen::~Screen()
+{
+    // The buttons are children, deleted after this object's members: let go of them first.
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        disconnect(it.key(), nullptr, this, nullptr);
+}
 
 void Screen::setHelpContext(int context)
 {
