@@ -35,6 +35,19 @@ QByteArray jpegBytes(int width, int height, Qt::GlobalColor colour)
     return bytes;
 }
 
+// What a user's pick in the drop-down list does: the list hides, then reports the picked row
+// (none for -1), and the close-up follows once events are processed.
+void pick(kit::LookupCombo &list, int row)
+{
+    list.showPopup();
+    list.hidePopup();
+    if (row >= 0) {
+        list.setCurrentIndex(row);
+        emit list.activated(row);
+    }
+    QCoreApplication::processEvents();
+}
+
 kit::Field *org(const QString &name)
 {
     return Data->tblOrganization->fieldByName(name);
@@ -178,10 +191,7 @@ void tst_ContactForm::authoringModeForOneOpening()
 void tst_ContactForm::pickAnotherAuthority()
 {
     auto screen = openScreen();
-    screen->fldFacName->showPopup();
-    screen->fldFacName->setCurrentIndex(1);
-    emit screen->fldFacName->activated(1);
-    screen->fldFacName->hidePopup();
+    pick(*screen->fldFacName, 1);
 
     QCOMPARE(org(QStringLiteral("FacilityName"))->asString(),
              QStringLiteral("Department of Agriculture"));
@@ -200,8 +210,7 @@ void tst_ContactForm::closeUpWithoutPickRefreshes()
     // The stored address changes behind the screen's back; closing the list shows it.
     screen->fldWebSite->setText(QString());
     screen->Image1->blank();
-    screen->fldFacName->showPopup();
-    screen->fldFacName->hidePopup();
+    pick(*screen->fldFacName, -1);
     QCOMPARE(screen->fldWebSite->text(), QStringLiteral("https://health.example.gov"));
     QVERIFY(!screen->Image1->isEmpty());
 }
@@ -294,9 +303,7 @@ void tst_ContactForm::keepsThePickBetweenOpenings()
 {
     {
         auto screen = openScreen();
-        screen->fldFacName->setCurrentIndex(1);
-        emit screen->fldFacName->activated(1);
-        screen->fldFacName->hidePopup();
+        pick(*screen->fldFacName, 1);
         screen->close();
     }
     auto again = openScreen();
