@@ -73,7 +73,9 @@ for name, micros, kib in rows:
 v = by["velmora"]; b = by["velmora_bare_window"]
 mv = statistics.median(s for s, _ in v); mb = statistics.median(s for s, _ in b)
 print(f"runs each:            {len(v)}")
-print(f"velmora, median:      {mv * 1000:.0f} ms   (peak RSS {max(k for _, k in v) / 1024:.1f} MiB)")
-print(f"bare window, median:  {mb * 1000:.0f} ms   (peak RSS {max(k for _, k in b) / 1024:.1f} MiB)")
+def peak(runs):
+    return max(k for _, k in runs) / 1024
+print(f"velmora, median:      {mv * 1000:.0f} ms   (peak RSS {peak(v):.1f} MiB)")
+print(f"bare window, median:  {mb * 1000:.0f} ms   (peak RSS {peak(b):.1f} MiB)")
 print(f"ratio:                {mv / mb:.2f}x")
 PY

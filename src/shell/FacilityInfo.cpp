@@ -317,9 +317,8 @@ void TfrmFacilityInfo::FormClose()
 
 void TfrmFacilityInfo::btnLoadImageClick()
 {
-    kit::PictureFields::loadFromFile(*imgLoaded,
-                                     *Data->tblFacility->fieldByName(QStringLiteral("FacilityLogo")),
-                                     Data->AppPath, this);
+    kit::Field *logo = Data->tblFacility->fieldByName(QStringLiteral("FacilityLogo"));
+    kit::PictureFields::loadFromFile(*imgLoaded, *logo, Data->AppPath, this);
 }
 
 void TfrmFacilityInfo::btnClearImageClick()

@@ -202,7 +202,8 @@ bool TfrmMainMenu::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && Label1->rect().contains(mouse->position().toPoint()))
+        const bool inside = Label1->rect().contains(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && inside)
             kit::guarded([this] { Label1Click(); });
         return true;
     }
