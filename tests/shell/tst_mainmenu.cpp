@@ -168,6 +168,12 @@ void tst_MainMenu::windowAndMenu()
                                   "Resources", "Exit"};
     for (int i = 0; i < 5; ++i)
         QCOMPARE(menu->caption(i), captions.at(i));
+    QCOMPARE(menu->notes(0), QStringLiteral(
+        "Click the Introduction tab to review the Active Managerial Control and Standard "
+        "Operating Procedure presentation."));
+    QCOMPARE(menu->notes(1), QStringLiteral(
+        "Click the Custom SOP Designer tab to start creating your Standard Operating Procedures "
+        "(SOP's), to edit your existing SOP's, or to finish your SOP's."));
     QCOMPARE(menu->notes(2), QStringLiteral(
         "Click the Contact Information tab to contact your Local County Health Department or "
         "the Brennick Department of Agriculture.  "));
