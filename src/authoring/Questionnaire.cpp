@@ -188,8 +188,13 @@ void TfrmQuestionnaire::btnCloseClick()
 
 void TfrmQuestionnaire::FormClose()
 {
-    if (fldResponse->itemIndex() > NoAnswer)
+    if (fldResponse->itemIndex() > NoAnswer) {
         SetCompleted();
+    } else {
+        // An edited question text would otherwise wait for whatever moves the table next,
+        // or be lost when the program ends.
+        Data->tblQuestions->checkBrowseMode();
+    }
 }
 
 void TfrmQuestionnaire::Button1Click()

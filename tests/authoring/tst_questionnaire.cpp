@@ -3,6 +3,7 @@
 #include <authoring/Questionnaire.h>
 #include <data/SOPData.h>
 #include <kit/richedit/DbRichEdit.h>
+#include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedHelp.h>
 #include <kit/services/ScriptedMessages.h>
@@ -594,15 +595,19 @@ void tst_Questionnaire::questionText_data()
 {
     QTest::addColumn<bool>("authoring");
     QTest::addColumn<int>("answer");
-    QTest::newRow("authoring, saved by the move") << true << int(None);
-    QTest::newRow("authoring, saved with the answer") << true << int(Yes);
-    QTest::newRow("no authoring") << false << int(None);
+    QTest::addColumn<bool>("closeAfterEdit");
+    QTest::newRow("authoring, saved by the move") << true << int(None) << false;
+    QTest::newRow("authoring, saved with the answer") << true << int(Yes) << false;
+    QTest::newRow("authoring, saved by the close") << true << int(None) << true;
+    QTest::newRow("authoring, saved by the close with the answer") << true << int(No) << true;
+    QTest::newRow("no authoring") << false << int(None) << false;
 }
 
 void tst_Questionnaire::questionText()
 {
     QFETCH(bool, authoring);
     QFETCH(int, answer);
+    QFETCH(bool, closeAfterEdit);
     storeAnswers(QStringLiteral("...."));
     m_data = std::make_unique<TData>();
     Data = m_data.get();
@@ -621,14 +626,21 @@ void tst_Questionnaire::questionText()
     QTest::keyClicks(form->fldQuestion, QStringLiteral(" Hot"));
     QCOMPARE(Data->tblQuestions->state(), kit::DatasetState::Edit);
     form->fldResponse->setItemIndex(answer);
-    form->btnNext->click();
+    if (closeAfterEdit)
+        QVERIFY(form->close());
+    else
+        form->btnNext->click();
     QCOMPARE(Data->tblQuestions->state(), kit::DatasetState::Browse);
-    QCOMPARE(form->fldQuestion->toPlainText(), QStringLiteral("Do you thaw frozen food?"));
+    if (!closeAfterEdit)
+        QCOMPARE(form->fldQuestion->toPlainText(), QStringLiteral("Do you thaw frozen food?"));
     const QString stored =
         sqlValue(QStringLiteral("SELECT Question FROM Questions WHERE QuestionID = 2")).toString();
     QVERIFY2(stored.contains(QStringLiteral("Do you cool cooked food? Hot")), qPrintable(stored));
     QVERIFY(stored.startsWith(QStringLiteral("{\\rtf")));
-    QCOMPARE(storedAnswers(), answer == Yes ? QStringLiteral("Y...") : QStringLiteral("...."));
+    const QString answered = answer == Yes ? "Y..." : answer == No ? "N..." : "....";
+    QCOMPARE(storedAnswers(), answered);
+    if (closeAfterEdit)
+        return;
     form->btnPrior->click();
     QCOMPARE(form->fldQuestion->toPlainText(), QStringLiteral("Do you cool cooked food? Hot"));
 }
@@ -641,6 +653,11 @@ void tst_Questionnaire::help()
     form->Button1->click();
     QCOMPARE(m_help->contexts, QList<int>{20});
     QVERIFY(form->isVisible());
+    // F1 anywhere in the window asks for the same page; the prompt carries none.
+    for (QWidget *w : QList<QWidget *>{form->fldQuestion, form->btnNext, form->fldResponse})
+        QCOMPARE(kit::HelpKeyFilter::contextFor(w), 20);
+    TfrmQuestPrompt prompt;
+    QCOMPARE(kit::HelpKeyFilter::contextFor(prompt.btnQuestion), 0);
     QCOMPARE(form->fldResponse->itemIndex(), int(Yes));
     QCOMPARE(storedAnswers(), QStringLiteral("...."));
 }
