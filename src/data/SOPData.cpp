@@ -1,6 +1,7 @@
 #include "SOPData.h"
 
 #include <kit/services/Messages.h>
+#include <kit/spell/SpellChecker.h>
 
 #include <QDir>
 
@@ -96,6 +97,7 @@ TData::TData(QObject *parent)
 
 TData::~TData()
 {
+    m_spell.reset();
     // Components go before the connection they use; a pending edit is dropped, not posted.
     const QObjectList components = children();
     for (QObject *child : components) {
@@ -130,6 +132,13 @@ kit::DataSource *TData::source(kit::Dataset *dataset)
     auto *s = new kit::DataSource(dataset, this);
     s->setObjectName(QStringLiteral("dsr") + dataset->objectName().mid(3));
     return s;
+}
+
+kit::SpellChecker *TData::AddictSpell31()
+{
+    if (!m_spell)
+        m_spell = std::make_unique<kit::SpellChecker>();
+    return m_spell.get();
 }
 
 void TData::DataModuleCreate()

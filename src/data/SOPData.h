@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 #include <vector>
 
 // The data module: the one owner of the database connection and of every table, query and data
@@ -17,6 +19,10 @@
 //
 // The components are created closed; ConnectNexus opens the database "Data/Velmora.sqlite" below
 // the current directory and every table. The queries stay closed until a screen opens them.
+namespace kit {
+class SpellChecker;
+}
+
 class TData : public QObject
 {
     Q_OBJECT
@@ -87,6 +93,10 @@ public:
 
     kit::Field *tblSOPIdReqSOPRequired;
 
+    // The one spell checker of the program, made on first use: loading the dictionary takes a
+    // moment that a start without spelling need not pay.
+    kit::SpellChecker *AddictSpell31();
+
     QString AppPath;
     bool AuthoringAllowed = false;
     bool AuthoringMode = false;
@@ -99,6 +109,7 @@ private:
     void declareFields();
 
     std::vector<kit::Table *> m_tables;
+    std::unique_ptr<kit::SpellChecker> m_spell;
 };
 
 // The single instance, created at program start right after the main window.

@@ -69,7 +69,8 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
     fldFacName->setObjectName(QStringLiteral("fldFacName"));
     fldFacName->bind(Data->dsrOrganization, QStringLiteral("FacilityName"));
     fldFacName->setMinimumWidth(411);
-    connect(fldFacName, &kit::LookupCombo::closedUp, this, &TfrmContactInformation::fldFacNameCloseUp);
+    connect(fldFacName, &kit::LookupCombo::closedUp, this,
+            &TfrmContactInformation::fldFacNameCloseUp);
 
     fldAddress = boundEdit("fldAddress", QStringLiteral("Address"), 406);
     fldAddress2 = boundEdit("fldAddress2", QStringLiteral("Address2"), 406);
@@ -116,7 +117,11 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
     resize(475, 349);
 }
 
-TfrmContactInformation::~TfrmContactInformation() = default;
+TfrmContactInformation::~TfrmContactInformation()
+{
+    // The list reports a close-up while it is torn down with the window's children.
+    disconnect(fldFacName, nullptr, this, nullptr);
+}
 
 kit::DbLineEdit *TfrmContactInformation::boundEdit(const char *name, const QString &field,
                                                    int width)
@@ -125,7 +130,11 @@ kit::DbLineEdit *TfrmContactInformation::boundEdit(const char *name, const QStri
     edit->setObjectName(QLatin1String(name));
     edit->setFont(pixelFont(QStringLiteral("Arial"), 13));
     edit->bind(Data->dsrOrganization, field);
-    edit->setMinimumWidth(width);
+    // The short fields keep their width; the long ones may grow with the window.
+    if (width < 200)
+        edit->setFixedWidth(width);
+    else
+        edit->setMinimumWidth(width);
     return edit;
 }
 
@@ -149,26 +158,27 @@ void TfrmContactInformation::buildLayout()
     };
 
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(10 - 10, 0, 0, 0);
     header->setSpacing(14);
     header->addWidget(Image1, 0, Qt::AlignTop);
     header->addWidget(Panel1, 1, Qt::AlignTop);
 
     auto *cityRow = new QHBoxLayout;
-    cityRow->setSpacing(16);
-    cityRow->addWidget(fldCity, 131);
+    cityRow->setSpacing(0);
+    cityRow->addWidget(fldCity);
+    cityRow->addSpacing(16);
     cityRow->addWidget(fldState);
-    cityRow->addSpacing(9);
-    cityRow->addWidget(fldZip, 101);
-    cityRow->addStretch(52);
+    cityRow->addSpacing(25);
+    cityRow->addWidget(fldZip);
+    cityRow->addStretch(1);
 
     auto *phoneRow = new QHBoxLayout;
-    phoneRow->setSpacing(31);
-    phoneRow->addLayout(labelled(QStringLiteral("Phone"), fldPhone), 101);
-    phoneRow->addLayout(labelled(QStringLiteral("Fax"), fldFax), 111);
-    phoneRow->addSpacing(15 - 31);
-    phoneRow->addLayout(labelled(QStringLiteral("County"), fldCounty), 136);
-    phoneRow->addStretch(12);
+    phoneRow->setSpacing(0);
+    phoneRow->addLayout(labelled(QStringLiteral("Phone"), fldPhone));
+    phoneRow->addSpacing(31);
+    phoneRow->addLayout(labelled(QStringLiteral("Fax"), fldFax));
+    phoneRow->addSpacing(15);
+    phoneRow->addLayout(labelled(QStringLiteral("County"), fldCounty));
+    phoneRow->addStretch(1);
 
     auto *fields = new QVBoxLayout;
     fields->setContentsMargins(35, 0, 9, 0);
@@ -255,5 +265,10 @@ void TfrmContactInformation::Button1Click()
 
 void TfrmContactInformation::FormClose()
 {
+    // Address changes typed in authoring mode are stored when the window closes, rather than
+    // left pending in the table, where the end of the program would drop them.
+    kit::Table *organization = Data->tblOrganization;
+    if (organization->isActive() && organization->state() != kit::DatasetState::Browse)
+        organization->post();
     Data->AuthoringMode = false;
 }

@@ -2,6 +2,7 @@
 
 #include <data/SOPData.h>
 #include <kit/rtf/RtfText.h>
+#include <kit/services/ErrorGuard.h>
 #include <kit/services/Messages.h>
 #include <kit/widgets/DbLineEdit.h>
 #include <kit/widgets/DbNumericEdit.h>
@@ -104,10 +105,13 @@ TfrmFacilityInfo::TfrmFacilityInfo(QWidget *parent)
     for (QPushButton *b : {btnClose, btnSave, btnClearImage, btnLoadImage})
         b->setAutoDefault(false);
 
-    setModalResult(btnClose, QDialog::Rejected);
     setModalResult(btnSave, QDialog::Accepted);
     onClicked(btnSave, [this] { btnSaveClick(); });
-    onClicked(btnClose, [this] { btnCloseClick(); });
+    // Cancel is the null result, so the button closes the window itself, also after an error.
+    connect(btnClose, &QPushButton::clicked, this, [this] {
+        kit::guarded([this] { btnCloseClick(); });
+        reject();
+    });
     onClicked(btnLoadImage, [this] { btnLoadImageClick(); });
     onClicked(btnClearImage, [this] { btnClearImageClick(); });
 
@@ -130,7 +134,11 @@ kit::DbLineEdit *TfrmFacilityInfo::boundEdit(const char *name, const QString &fi
     auto *edit = new kit::DbLineEdit(this);
     edit->setObjectName(QLatin1String(name));
     edit->bind(Data->dsrFacility, field);
-    edit->setMinimumWidth(width);
+    // The short fields keep their width; the long ones may grow with the window.
+    if (width < 200)
+        edit->setFixedWidth(width);
+    else
+        edit->setMinimumWidth(width);
     return edit;
 }
 
@@ -138,20 +146,22 @@ void TfrmFacilityInfo::buildLayout()
 {
     // Left: the address block; right: the logo between its two buttons.
     auto *cityRow = new QHBoxLayout;
-    cityRow->setSpacing(16);
-    cityRow->addLayout(stacked(QStringLiteral("City"), fldCity), 131);
+    cityRow->setSpacing(0);
+    cityRow->addLayout(stacked(QStringLiteral("City"), fldCity));
+    cityRow->addSpacing(16);
     cityRow->addLayout(stacked(QStringLiteral("State"), fldState));
-    cityRow->addSpacing(9);
-    cityRow->addLayout(stacked(QStringLiteral("Zip"), fldZip), 101);
-    cityRow->addStretch(62);
+    cityRow->addSpacing(25);
+    cityRow->addLayout(stacked(QStringLiteral("Zip"), fldZip));
+    cityRow->addStretch(1);
 
     auto *phoneRow = new QHBoxLayout;
-    phoneRow->setSpacing(31);
-    phoneRow->addLayout(stacked(QStringLiteral("Phone"), fldPhone), 101);
-    phoneRow->addLayout(stacked(QStringLiteral("Fax"), fldFax), 111);
-    phoneRow->addSpacing(15 - 31);
-    phoneRow->addLayout(stacked(QStringLiteral("County"), fldCounty), 136);
-    phoneRow->addStretch(12);
+    phoneRow->setSpacing(0);
+    phoneRow->addLayout(stacked(QStringLiteral("Phone"), fldPhone));
+    phoneRow->addSpacing(31);
+    phoneRow->addLayout(stacked(QStringLiteral("Fax"), fldFax));
+    phoneRow->addSpacing(15);
+    phoneRow->addLayout(stacked(QStringLiteral("County"), fldCounty));
+    phoneRow->addStretch(1);
 
     auto *address = new QVBoxLayout;
     address->setSpacing(6);

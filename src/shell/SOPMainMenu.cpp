@@ -157,7 +157,9 @@ void TfrmMainMenu::buildStatusBar()
 
     RzURLLabel1 = new kit::LinkLabel(panel);
     RzURLLabel1->setObjectName(QStringLiteral("RzURLLabel1"));
-    RzURLLabel1->setFont(pixelFont(13, false));
+    QFont linkFont = pixelFont(13, false);
+    linkFont.setUnderline(true);
+    RzURLLabel1->setFont(linkFont);
     RzURLLabel1->setText(publisherAddress());
 
     Label3 = new QLabel(QStringLiteral("Version 2.0"), panel);

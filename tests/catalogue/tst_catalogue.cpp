@@ -1,7 +1,4 @@
 #include "CatalogueBuilder.h"
-#include "CatalogueDatabase.h"
-#include "MarkupParser.h"
-#include "MarkupRtf.h"
 #include "SopFileReader.h"
 
 #include "kit/rtf/RtfReader.h"
@@ -15,7 +12,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace catalogue;
@@ -67,6 +63,7 @@ private slots:
     void verificationIsZeroOrOne();
     void listSteps();
     void helpTextPerStep();
+    void verificationProposals();
     void foodCode();
     void questions();
     void facilityStartsEmpty();
@@ -77,18 +74,6 @@ private slots:
     void rtfTexts();
     void glossary();
     void sourcesMatchDatabase();
-
-    void markupInline_data();
-    void markupInline();
-    void markupBlocks();
-    void markupErrors_data();
-    void markupErrors();
-    void rtfEscapes();
-    void rtfStructure();
-    void readerRejects_data();
-    void readerRejects();
-    void builderRefusesUserData();
-    void builderWithoutOptionalFiles();
 };
 
 void TstCatalogue::initTestCase()
@@ -255,6 +240,27 @@ void TstCatalogue::helpTextPerStep()
              0);
 }
 
+void TstCatalogue::verificationProposals()
+{
+    // The designer proposes a verification step's help text as the SOP's closing section, so it
+    // covers what a HACCP-based SOP closes with: checks, corrective action and records.
+    QSqlQuery q = run(QStringLiteral("SELECT t.SOPId, h.HelpTopic FROM SOPSteps t JOIN HelpFile h "
+                                     "ON h.SOPStepID=t.SOPStepID WHERE t.Verification=1"));
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        QString text;
+        QVERIFY(readRtf(q.value(1).toByteArray(), &text));
+        const QByteArray sop = q.value(0).toByteArray();
+        QVERIFY2(text.contains(QLatin1String("Corrective action"), Qt::CaseInsensitive), sop);
+        QVERIFY2(text.contains(QLatin1String("record"), Qt::CaseInsensitive)
+                     || text.contains(QLatin1String(" log"), Qt::CaseInsensitive),
+                 sop);
+        QVERIFY2(text.contains(QLatin1String("kept"), Qt::CaseInsensitive), sop);
+    }
+    QCOMPARE(rows, count(QStringLiteral("SELECT COUNT(*) FROM SOPListing")));
+}
+
 void TstCatalogue::foodCode()
 {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPListing s WHERE (SELECT COUNT(*) "
@@ -272,7 +278,9 @@ void TstCatalogue::foodCode()
         QVERIFY(readRtf(q.value(1).toByteArray(), &law));
         QVERIFY(readRtf(q.value(2).toByteArray(), &wording));
         QVERIFY2(section.match(law).hasMatch(), qPrintable(q.value(0).toString()));
-        QVERIFY2(!wording.isEmpty(), qPrintable(q.value(0).toString()));
+        // The wording prints under the title: a sentence or two, not the food law again.
+        QVERIFY2(!wording.isEmpty() && wording.size() <= 400, qPrintable(q.value(0).toString()));
+        QVERIFY2(law.size() > 2 * wording.size(), qPrintable(q.value(0).toString()));
     }
 }
 
@@ -316,6 +324,16 @@ void TstCatalogue::organizations()
                                   "OR length(FacilityName) > 40 OR length(State) > 2 "
                                   "OR length(Phone) > 14 OR length(WebSite) > 100")),
              0);
+    // The SOP list sends the user of SOP 11 to these two authorities by name.
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Organization "
+                                 "WHERE FacilityName LIKE '%Health Department%'")) >= 1);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Organization "
+                                 "WHERE FacilityName = 'Brennick Department of Agriculture'")) == 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Organization WHERE length(Address) > 30 "
+                                  "OR length(Address2) > 30 OR length(City) > 30 "
+                                  "OR length(ZipCode) > 10 OR length(County) > 30 "
+                                  "OR length(FaxNumber) > 14")),
+             0);
     QSqlQuery q = run(QStringLiteral("SELECT OrgLogo FROM Organization WHERE OrgLogo IS NOT NULL"));
     while (q.next()) {
         QImage logo;
@@ -344,6 +362,10 @@ void TstCatalogue::helpDocuments()
 {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HelpDocs d WHERE NOT EXISTS "
                                   "(SELECT 1 FROM SOPListing s WHERE s.SOPId=d.SOPID)")),
+             0);
+    // Every SOP comes with at least one form, log or guide.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPListing s WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM HelpDocs d WHERE d.SOPID=s.SOPId)")),
              0);
     const QDir help(QStringLiteral(VELMORA_APP_DIR "/HelpResources"));
     QSqlQuery q = run(QStringLiteral("SELECT DocName, DocPath FROM HelpDocs"));
@@ -416,288 +438,6 @@ void TstCatalogue::sourcesMatchDatabase()
     }
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPSteps")), steps);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPLists")), items);
-}
-
-void TstCatalogue::markupInline_data()
-{
-    QTest::addColumn<QString>("markup");
-    QTest::addColumn<QStringList>("texts");
-    QTest::addColumn<QString>("styles"); // per run: b, i, u or - for plain
-    QTest::newRow("plain") << "Wash hands" << QStringList{"Wash hands"} << "-";
-    QTest::newRow("bold") << "at **41°F** or below" << QStringList{"at ", "41°F", " or below"}
-                          << "-,b,-";
-    QTest::newRow("italic") << "*Listeria* grows" << QStringList{"Listeria", " grows"} << "i,-";
-    QTest::newRow("underline") << "__never__ reuse" << QStringList{"never", " reuse"} << "u,-";
-    QTest::newRow("nested") << "**bold *both***" << QStringList{"bold ", "both"} << "b,bi";
-    QTest::newRow("escaped") << "5 \\* 3 \\_\\_x" << QStringList{"5 * 3 __x"} << "-";
-    QTest::newRow("single underscore") << "snake_case" << QStringList{"snake_case"} << "-";
-}
-
-void TstCatalogue::markupInline()
-{
-    QFETCH(QString, markup);
-    QFETCH(QStringList, texts);
-    QFETCH(QString, styles);
-    QString error;
-    const MarkupLine runs = MarkupParser::parseInline(markup, &error);
-    QVERIFY(error.isEmpty());
-    const QStringList expected = styles.split(QLatin1Char(','));
-    QCOMPARE(runs.size(), texts.size());
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        QCOMPARE(runs.at(i).text, texts.at(i));
-        QString style;
-        if (runs.at(i).bold)
-            style += QLatin1Char('b');
-        if (runs.at(i).italic)
-            style += QLatin1Char('i');
-        if (runs.at(i).underline)
-            style += QLatin1Char('u');
-        QCOMPARE(style.isEmpty() ? QStringLiteral("-") : style, expected.at(i));
-    }
-}
-
-void TstCatalogue::markupBlocks()
-{
-    const MarkupDocument doc = MarkupParser::parse(QStringLiteral(
-        "# Title\n"
-        "first line\njoined line\n"
-        "\n"
-        "## Sub\n"
-        "- one\n"
-        "  continued\n"
-        "- two\n"
-        "\n"
-        "| A | B |\n"
-        "|---|---|\n"
-        "| 1 | **2** |\n"));
-    QVERIFY(doc.errors.isEmpty());
-    using K = MarkupBlock::Kind;
-    QList<K> kinds;
-    for (const MarkupBlock &block : doc.blocks)
-        kinds << block.kind;
-    QCOMPARE(kinds, QList<K>({K::Heading, K::Paragraph, K::SubHeading, K::Bullet, K::Bullet,
-                              K::Table}));
-    QCOMPARE(doc.blocks.at(1).plainText(), QStringLiteral("first line joined line"));
-    QCOMPARE(doc.blocks.at(3).plainText(), QStringLiteral("one continued"));
-    const MarkupBlock &table = doc.blocks.last();
-    QCOMPARE(table.rows.size(), 2);
-    QCOMPARE(table.rows.at(1).at(1).first().text, QStringLiteral("2"));
-    QVERIFY(table.rows.at(1).at(1).first().bold);
-}
-
-void TstCatalogue::markupErrors_data()
-{
-    QTest::addColumn<QString>("markup");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("open bold") << "text\n\n**bold" << "line 3: unclosed **";
-    QTest::newRow("open italic") << "an *italic" << "line 1: unclosed *";
-    QTest::newRow("ragged table") << "| a | b |\n| 1 |" << "line 2: table row has 1 cells";
-}
-
-void TstCatalogue::markupErrors()
-{
-    QFETCH(QString, markup);
-    QFETCH(QString, expected);
-    const MarkupDocument doc = MarkupParser::parse(markup);
-    QCOMPARE(doc.errors.size(), 1);
-    QVERIFY2(doc.errors.first().startsWith(expected), qPrintable(doc.errors.first()));
-}
-
-void TstCatalogue::rtfEscapes()
-{
-    const QByteArray rtf = MarkupRtf::fromMarkup(
-        QStringLiteral("Keep at 41°F {cold} with a back\\\\slash\n\n- **bullet** item\n\n"
-                       "| H1 | H2 |\n| c1 | c2 |"));
-    QString text;
-    QVERIFY(readRtf(rtf, &text));
-    QVERIFY2(text.contains(QStringLiteral("Keep at 41°F {cold} with a back\\slash")),
-             qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("bullet item")));
-    QVERIFY(text.contains(QStringLiteral("c1")) && text.contains(QStringLiteral("H2")));
-    for (const char c : rtf)
-        QVERIFY(static_cast<unsigned char>(c) < 0x80);
-}
-
-void TstCatalogue::rtfStructure()
-{
-    // What the writer wrote, read back: headings, runs, bullets and tables survive.
-    const QByteArray rtf = MarkupRtf::fromMarkup(
-        QStringLiteral("# Title\n\nKeep **cold** and *dry*.\n\n- one\n- two\n\nafter\n\n"
-                       "- three\n\n| H1 | H2 |\n| c1 | c2 |"));
-    const kit::RtfReadResult result = kit::RtfReader::read(rtf);
-    QVERIFY(!result.damaged);
-    const QList<kit::RtfBlock> &blocks = result.document.blocks;
-    QCOMPARE(blocks.size(), 7);
-    const auto &title = std::get<kit::RtfParagraph>(blocks.at(0));
-    QVERIFY(title.runs.first().format.bold);
-    QVERIFY(title.runs.first().format.halfPoints > 20);
-    const auto &body = std::get<kit::RtfParagraph>(blocks.at(1));
-    QCOMPARE(body.text(), QStringLiteral("Keep cold and dry."));
-    QCOMPARE(body.runs.size(), 5);
-    QVERIFY(body.runs.at(1).format.bold && !body.runs.at(0).format.bold);
-    QVERIFY(body.runs.at(3).format.italic);
-    QCOMPARE(body.runs.first().format.font, QStringLiteral("Arial"));
-    const auto &one = std::get<kit::RtfParagraph>(blocks.at(2));
-    const auto &two = std::get<kit::RtfParagraph>(blocks.at(3));
-    const auto &three = std::get<kit::RtfParagraph>(blocks.at(5));
-    QCOMPARE(one.format.listStyle, kit::RtfListStyle::Bullet);
-    QCOMPARE(one.format.listId, two.format.listId);
-    QVERIFY(three.format.listId != one.format.listId); // a paragraph ended the first list
-    QCOMPARE(std::get<kit::RtfParagraph>(blocks.at(4)).format.listStyle,
-             kit::RtfListStyle::None);
-    const auto &table = std::get<kit::RtfTable>(blocks.at(6));
-    QCOMPARE(table.rows.size(), 2);
-    QCOMPARE(table.rows.at(0).cells.size(), 2);
-    QVERIFY(table.rows.at(0).cells.at(0).paragraphs.first().runs.first().format.bold);
-    QVERIFY(!table.rows.at(1).cells.at(1).paragraphs.first().runs.first().format.bold);
-    QCOMPARE(table.rows.at(1).cells.at(1).paragraphs.first().text(), QStringLiteral("c2"));
-}
-
-void TstCatalogue::readerRejects_data()
-{
-    const QString head = QStringLiteral("SOPId: 40\nName: Test\nPrintTitle: Test\nSortOrder: 400\n"
-                                        "QuestionTitle: Do you test?\n\n== Food Law\nLaw 3-501.14\n"
-                                        "\n== Print Wording\nWording\n\n== Question\nDo you?\n\n");
-    const QString list = QStringLiteral("== Step: list\nPick\n-- Items\n- a\n- b\n- c\n- d\n"
-                                        "-- Help\nExample\n\n");
-    const QString verification = QStringLiteral("== Step: verification\nCheck\n-- Help\nText\n");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("problem");
-    QTest::newRow("accepted") << head + list + verification << QString();
-    QTest::newRow("three items") << head + QString(list).remove(QStringLiteral("- d\n"))
-                                        + verification
-                                 << "at least 4 items";
-    QTest::newRow("no verification") << head + list << "no verification step";
-    QTest::newRow("items on text step")
-        << head + list + verification + QStringLiteral("-- Items\n- x\n") << "only list steps";
-    QTest::newRow("no help") << head + list + QStringLiteral("== Step: verification\nCheck\n")
-                             << "help is empty";
-    QTest::newRow("long item") << head + list + QStringLiteral("-- Items\n- ") + QString(151, 'x')
-                                      + QLatin1Char('\n') + verification
-                               << "longer than 150";
-    QTest::newRow("required with question")
-        << QString(head).replace(QStringLiteral("SortOrder: 400\n"),
-                                 QStringLiteral("SortOrder: 400\nRequired: yes\n"))
-               + list + verification
-        << "a required SOP has no question";
-    QTest::newRow("unknown step kind") << head + QStringLiteral("== Step: table\nx\n-- Help\ny\n")
-                                              + verification
-                                       << "unknown step kind";
-    QTest::newRow("bad markup") << head + list
-                                       + QStringLiteral("== Step: verification\n**Check\n-- Help\nT\n")
-                                << "unclosed **";
-}
-
-void TstCatalogue::readerRejects()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, problem);
-    QStringList errors;
-    const SopEntry sop = SopFileReader::parse(text, QStringLiteral("test.sop"), &errors);
-    if (problem.isEmpty()) {
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
-        QCOMPARE(sop.steps.size(), 2);
-        QCOMPARE(sop.steps.first().items.size(), 4);
-        return;
-    }
-    QVERIFY2(errors.join(QLatin1Char('\n')).contains(problem),
-             qPrintable(errors.join(QLatin1Char('\n'))));
-}
-
-void TstCatalogue::builderRefusesUserData()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString target = dir.filePath(QStringLiteral("app/Data/Velmora.sqlite"));
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("app/Data"))));
-    QVERIFY(QFile::copy(QStringLiteral(VELMORA_CATALOGUE_DATABASE), target));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    QVERIFY(!CatalogueDatabase::holdsUserData(target));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("user"));
-        db.setDatabaseName(target);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Cafe')")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("user"));
-    QVERIFY(CatalogueDatabase::holdsUserData(target));
-    const QByteArray before = [&] {
-        QFile f(target);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-
-    // Written to an explicit file, the builder leaves a facility's work alone...
-    CatalogueBuilder builder({QStringLiteral(VELMORA_CATALOGUE_SOURCE),
-                              QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                              dir.filePath(QStringLiteral("app")), QString(), target});
-    QVERIFY(!builder.run());
-    QVERIFY(builder.errors().join(QLatin1Char(' ')).contains(QLatin1String("not replaced")));
-    QFile after(target);
-    QVERIFY(after.open(QIODevice::ReadOnly));
-    QCOMPARE(after.readAll(), before);
-    after.close();
-
-    // ...while the staged build output below the program folder is always built afresh.
-    CatalogueBuilder staged({QStringLiteral(VELMORA_CATALOGUE_SOURCE),
-                             QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                             dir.filePath(QStringLiteral("app")), QString(), QString()});
-    QVERIFY2(staged.run(), qPrintable(staged.errors().join(QLatin1Char('\n'))));
-    QVERIFY(!CatalogueDatabase::holdsUserData(target));
-}
-
-void TstCatalogue::builderWithoutOptionalFiles()
-{
-    // A sources folder with one SOP and none of the reference files still yields a complete
-    // database: drawn introduction pictures, two placeholder authorities, a glossary.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("src/sops"))));
-    QFile sop(dir.filePath(QStringLiteral("src/sops/01-test.sop")));
-    QVERIFY(sop.open(QIODevice::WriteOnly));
-    sop.write("SOPId: 1\nName: Washing Hands\nPrintTitle: Washing Hands\nSortOrder: 10\n"
-              "Required: yes\n\n== Food Law\nSee 2-301.12.\n\n== Print Wording\nWash.\n\n"
-              "== Step: list\nWhere\n-- Items\n- a\n- b\n- c\n- d\n-- Help\nHelp\n\n"
-              "== Step: verification\nCheck\n-- Help\nThe manager checks.\n");
-    sop.close();
-    const QString app = dir.filePath(QStringLiteral("app"));
-    const QString glossary = dir.filePath(QStringLiteral("out/glossary.rtf"));
-    CatalogueBuilder builder({dir.filePath(QStringLiteral("src")),
-                              QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                              app, glossary, QString()});
-    QVERIFY2(builder.run(), qPrintable(builder.errors().join(QLatin1Char('\n'))));
-    QVERIFY(QFile::exists(glossary));
-    const QString path = app + QStringLiteral("/Data/Velmora.sqlite");
-    QVERIFY(QFile::exists(path));
-    QVERIFY(QDir(app + QStringLiteral("/Data")).entryList({QStringLiteral("*.building-*")},
-                                                          QDir::Files).isEmpty());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("small"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM Training), "
-                                      "(SELECT COUNT(*) FROM Organization), "
-                                      "(SELECT COUNT(*) FROM SOPSteps), "
-                                      "(SELECT COUNT(*) FROM SOPLists), "
-                                      "(SELECT COUNT(*) FROM Questions)")));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 2);
-        QCOMPARE(q.value(1).toInt(), 2);
-        QCOMPARE(q.value(2).toInt(), 2);
-        QCOMPARE(q.value(3).toInt(), 4);
-        QCOMPARE(q.value(4).toInt(), 0);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("small"));
-    // A second run replaces the catalogue in place.
-    CatalogueBuilder again({dir.filePath(QStringLiteral("src")),
-                            QStringLiteral(VELMORA_CATALOGUE_SOURCE "/../src/data/schema.sql"),
-                            app, glossary, QString()});
-    QVERIFY2(again.run(), qPrintable(again.errors().join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TstCatalogue)

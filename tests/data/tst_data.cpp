@@ -1,12 +1,14 @@
 #include <data/SOPData.h>
 #include <kit/db/DbError.h>
 #include <kit/services/ScriptedMessages.h>
+#include <kit/spell/SpellChecker.h>
 
 #include <FixtureDatabase.h>
 
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void openQuestionsCountAfterReopen();
     void queries();
     void nonRequiredListing();
+    void oneSpellChecker();
 
 private:
     void exec(const QStringList &statements);
@@ -365,6 +368,16 @@ void tst_Data::nonRequiredListing()
         names << t->fieldByName(QStringLiteral("SOPName"))->asString();
     QCOMPARE(names, (QStringList{"Cooling", "Thawing"}));
     QCOMPARE(t->fieldByName(QStringLiteral("SOPName"))->displayLabel(), QStringLiteral("SOP "));
+}
+
+void tst_Data::oneSpellChecker()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    auto data = connect();
+    kit::SpellChecker *checker = data->AddictSpell31();
+    QCOMPARE(data->AddictSpell31(), checker);
+    QVERIFY(checker->isValid());
+    QVERIFY(checker->isWordAccepted(QStringLiteral("sanitizer")));
 }
 
 QTEST_GUILESS_MAIN(tst_Data)

@@ -1,20 +1,24 @@
 #include <data/SOPData.h>
+#include <kit/services/HelpKeyFilter.h>
+#include <kit/services/HelpViewer.h>
 #include <kit/services/ScreenRegistry.h>
+#include <kit/services/ScriptedHelp.h>
 #include <kit/services/ScriptedMessages.h>
+#include <kit/widgets/DbLineEdit.h>
 #include <kit/widgets/LinkLabel.h>
+#include <shell/ContactForm.h>
+#include <shell/FacilityInfo.h>
 #include <shell/SOPMainMenu.h>
 #include <shell/SmoothMenu.h>
 
-#include <FixtureDatabase.h>
+#include "ShellFixture.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -82,14 +86,15 @@ private Q_SLOTS:
     void authoringButtonsOpenTheirScreens();
     void unregisteredScreenShowsAMessage();
     void startWithoutDatabase();
+    void f1OpensTheWindowsHelp();
+    void helpPagesShipWithTheProgram_data();
+    void helpPagesShipWithTheProgram();
 
 private:
-    void exec(const QStringList &statements);
     void seed(const QString &facilityName, bool openQuestions);
     std::unique_ptr<TfrmMainMenu> startedWindow();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousDir;
+    ShellFixture m_fixture;
     ScriptedMessages *m_messages = nullptr;
     QStringList m_opened;
     std::map<QString, std::function<void()>> m_actions;
@@ -108,20 +113,13 @@ void tst_MainMenu::initTestCase()
 
 void tst_MainMenu::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
-    QDir().mkdir(QStringLiteral("Data"));
-    velmora::test::createDatabaseFromSchema(TData::databaseFileName());
-    exec({QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder, SOPRequired) VALUES "
-                         "('Hands', 1, 1), ('Cooling', 2, 0)"),
-          QStringLiteral("INSERT INTO Questions (SortOrder, Question, Completed, SOPId, Title) "
-                         "VALUES (1, '{\\rtf1 Cool?}', 0, 2, 'Cooling'),"
-                         " (2, '{\\rtf1 Hands?}', 0, 1, 'Hands')")});
-
-    auto messages = std::make_unique<ScriptedMessages>();
-    m_messages = messages.get();
-    kit::Messages::install(std::move(messages));
+    m_fixture.setUp();
+    m_messages = m_fixture.messages;
+    m_fixture.exec({QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder, SOPRequired) "
+                                   "VALUES ('Hands', 1, 1), ('Cooling', 2, 0)"),
+                    QStringLiteral("INSERT INTO Questions (SortOrder, Question, Completed, SOPId, "
+                                   "Title) VALUES (1, '{\\rtf1 Cool?}', 0, 2, 'Cooling'),"
+                                   " (2, '{\\rtf1 Hands?}', 0, 1, 'Hands')")});
     m_opened.clear();
     m_actions.clear();
     kit::ScreenRegistry::setRunner([this](const QString &className, QDialog *) {
@@ -131,42 +129,22 @@ void tst_MainMenu::init()
             it->second();
         return int(QDialog::Rejected);
     });
-    Data = new TData;
 }
 
 void tst_MainMenu::cleanup()
 {
     kit::ScreenRegistry::setRunner({});
-    delete Data;
-    Data = nullptr;
-    kit::Messages::install(nullptr);
-    QDir::setCurrent(m_previousDir);
-    m_dir.reset();
-}
-
-void tst_MainMenu::exec(const QStringList &statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("setup"));
-        db.setDatabaseName(TData::databaseFileName());
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const QString &s : statements)
-            QVERIFY2(q.exec(s), qPrintable(s));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+    m_fixture.tearDown();
 }
 
 void tst_MainMenu::seed(const QString &facilityName, bool openQuestions)
 {
     if (!facilityName.isNull()) {
-        exec({QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('%1')")
+        m_fixture.exec({QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('%1')")
                   .arg(facilityName)});
     }
     if (!openQuestions)
-        exec({QStringLiteral("UPDATE Questions SET Completed = 1, Response = 1")});
+        m_fixture.exec({QStringLiteral("UPDATE Questions SET Completed = 1, Response = 1")});
 }
 
 // A main window whose start-up has run, with a named facility and no open question.
@@ -422,6 +400,48 @@ void tst_MainMenu::startWithoutDatabase()
     QCOMPARE(m_opened, QStringList{"TfrmTrainingSession"});
     QVERIFY(w.isVisible());
     QVERIFY(Data->AuthoringAllowed);
+}
+
+void tst_MainMenu::f1OpensTheWindowsHelp()
+{
+    auto help = std::make_unique<kit::ScriptedHelp>();
+    kit::ScriptedHelp *scripted = help.get();
+    kit::Help::install(std::move(help));
+    kit::HelpKeyFilter filter;
+    qApp->installEventFilter(&filter);
+
+    auto w = startedWindow();
+    QTest::keyClick(w->AdvSmoothMenu1, Qt::Key_F1);
+    TfrmFacilityInfo facility;
+    facility.show();
+    QTest::keyClick(facility.fldName, Qt::Key_F1);
+    TfrmContactInformation contact;
+    contact.show();
+    QTest::keyClick(contact.Button1, Qt::Key_F1);
+    QCOMPARE(scripted->contexts, (QList<int>{10, 70, 30}));
+
+    qApp->removeEventFilter(&filter);
+    kit::Help::install(nullptr);
+}
+
+void tst_MainMenu::helpPagesShipWithTheProgram_data()
+{
+    QTest::addColumn<int>("context");
+    QTest::newRow("main window") << 10;
+    QTest::newRow("contact information") << 30;
+    QTest::newRow("facility information") << 70;
+}
+
+void tst_MainMenu::helpPagesShipWithTheProgram()
+{
+    QFETCH(int, context);
+    const kit::HelpViewer viewer(QStringLiteral(VELMORA_APP_DIR "/Help"));
+    const QString page = viewer.pageFor(context);
+    QCOMPARE(QFileInfo(page).fileName(), QString::number(context) + QStringLiteral(".html"));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY(html.contains(QStringLiteral("<h1>")));
 }
 
 QTEST_MAIN(tst_MainMenu)

@@ -68,7 +68,8 @@ void DbRichEdit::showField()
 bool DbRichEdit::enterEdit(bool force)
 {
     Dataset *ds = m_link->dataset();
-    if (!field())
+    // A query's records cannot be edited: refuse quietly rather than raise an error per key.
+    if (!field() || !ds->canModify())
         return false;
     if (ds->isEditing())
         return true;

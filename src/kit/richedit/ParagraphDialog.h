@@ -8,7 +8,8 @@ class QDoubleSpinBox;
 
 namespace kit {
 
-// Indents, spacing and alignment of the selected paragraphs, in points.
+// Indents (in inches), spacing (in points) and alignment of the selected paragraphs. The
+// block format itself counts in document pixels, 96 to the inch.
 class ParagraphDialog : public QDialog
 {
     Q_OBJECT
@@ -19,7 +20,8 @@ public:
     QTextBlockFormat blockFormat() const;
 
 private:
-    QDoubleSpinBox *addSpin(const QString &name, double value);
+    QDoubleSpinBox *addSpin(const QString &name, double pixels, double perInch);
+    static double pixels(const QDoubleSpinBox *spin);
 
     QComboBox *m_alignment;
     QDoubleSpinBox *m_left;

@@ -10,6 +10,17 @@
 
 namespace kit {
 
+namespace {
+
+constexpr double pixelsPerInch = 96.0;
+
+QString label(double inches)
+{
+    return QString::number(inches, 'f', 2);
+}
+
+} // namespace
+
 TabsDialog::TabsDialog(const QList<QTextOption::Tab> &tabs, QWidget *parent)
     : QDialog(parent)
     , m_list(new QListWidget(this))
@@ -18,10 +29,12 @@ TabsDialog::TabsDialog(const QList<QTextOption::Tab> &tabs, QWidget *parent)
     setWindowTitle(QStringLiteral("Tabs"));
     m_list->setObjectName(QStringLiteral("stops"));
     m_position->setObjectName(QStringLiteral("position"));
-    m_position->setRange(0, 1440);
-    m_position->setDecimals(1);
+    m_position->setRange(0, 20);
+    m_position->setDecimals(2);
+    m_position->setSingleStep(0.25);
+    m_position->setSuffix(QStringLiteral(" in"));
     for (const QTextOption::Tab &tab : tabs)
-        setStop(tab.position);
+        setStop(tab.position / pixelsPerInch);
     auto *set = new QPushButton(QStringLiteral("Set"), this);
     auto *clear = new QPushButton(QStringLiteral("Clear"), this);
     auto *clearAllButton = new QPushButton(QStringLiteral("Clear All"), this);
@@ -46,22 +59,23 @@ QList<QTextOption::Tab> TabsDialog::tabPositions() const
 {
     QList<QTextOption::Tab> tabs;
     for (int i = 0; i < m_list->count(); ++i)
-        tabs.append(QTextOption::Tab(m_list->item(i)->text().toDouble(), QTextOption::LeftTab));
+        tabs.append(QTextOption::Tab(m_list->item(i)->text().toDouble() * pixelsPerInch,
+                                     QTextOption::LeftTab));
     std::sort(tabs.begin(), tabs.end(),
               [](const auto &a, const auto &b) { return a.position < b.position; });
     return tabs;
 }
 
-void TabsDialog::setStop(double points)
+void TabsDialog::setStop(double inches)
 {
-    const QString text = QString::number(points);
+    const QString text = label(inches);
     if (m_list->findItems(text, Qt::MatchExactly).isEmpty())
         m_list->addItem(text);
 }
 
-void TabsDialog::clearStop(double points)
+void TabsDialog::clearStop(double inches)
 {
-    qDeleteAll(m_list->findItems(QString::number(points), Qt::MatchExactly));
+    qDeleteAll(m_list->findItems(label(inches), Qt::MatchExactly));
 }
 
 void TabsDialog::clearAll()

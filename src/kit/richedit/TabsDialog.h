@@ -8,7 +8,8 @@ class QListWidget;
 
 namespace kit {
 
-// Left tab stops of the selected paragraphs, in points.
+// Left tab stops of the selected paragraphs, shown in inches; positions are document pixels,
+// 96 to the inch.
 class TabsDialog : public QDialog
 {
     Q_OBJECT
@@ -17,8 +18,8 @@ public:
     explicit TabsDialog(const QList<QTextOption::Tab> &tabs, QWidget *parent = nullptr);
 
     QList<QTextOption::Tab> tabPositions() const;
-    void setStop(double points);
-    void clearStop(double points);
+    void setStop(double inches);
+    void clearStop(double inches);
     void clearAll();
 
 private:

@@ -1,5 +1,7 @@
 #include "RtfDocumentAssembler.h"
 
+#include <algorithm>
+
 namespace kit {
 
 namespace {
@@ -46,6 +48,12 @@ void RtfDocumentAssembler::endParagraph(const RtfParagraphFormat &format,
     if (inTable) {
         m_cellParagraphs.append(std::move(m_paragraph));
     } else {
+        if (!m_cellParagraphs.isEmpty()) {
+            // Table paragraphs whose cell never ended: they end it here, in reading order.
+            if (m_row.cells.size() < maxCells)
+                m_row.cells.append(RtfTableCell{0, std::move(m_cellParagraphs)});
+            m_cellParagraphs.clear();
+        }
         closeTable();
         m_document.blocks.append(std::move(m_paragraph));
     }
@@ -65,11 +73,13 @@ void RtfDocumentAssembler::endCell(const RtfParagraphFormat &format, const RtfCh
 
 void RtfDocumentAssembler::endRow(const std::vector<int> &boundaries)
 {
+    // Boundaries must grow from cell to cell. A missing one gives the cell an inch; one that
+    // does not grow is pushed just past its neighbour. Reading the result again keeps it.
     int previous = 0;
     for (qsizetype i = 0; i < m_row.cells.size(); ++i) {
-        int boundary = size_t(i) < boundaries.size() ? boundaries[size_t(i)] : 0;
-        if (boundary <= previous)
-            boundary = previous + 1440;
+        const int given = size_t(i) < boundaries.size() ? boundaries[size_t(i)]
+                                                        : std::min(previous + 1440, maxBoundary);
+        const int boundary = std::max(given, previous + 1);
         m_row.cells[i].rightBoundary = boundary;
         previous = boundary;
     }

@@ -12,6 +12,8 @@ class RtfDocumentAssembler
 {
 public:
     static constexpr int maxCells = 64;
+    // The reader clamps \cellx to 0..maxBoundary.
+    static constexpr int maxBoundary = 316800;
 
     void appendText(const QString &text, RtfCharFormat format);
     void appendPicture(RtfPicture picture, RtfCharFormat format);

@@ -16,7 +16,7 @@ RtfKeyword rtfKeyword(QByteArrayView word)
         {"uldb", K::Ul}, {"uldash", K::Ul}, {"ulw", K::Ul}, {"ulth", K::Ul}, {"ulwave", K::Ul},
         {"ulnone", K::Ulnone}, {"strike", K::Strike}, {"striked", K::Strike}, {"fs", K::Fs},
         {"cf", K::Cf}, {"highlight", K::Highlight}, {"cb", K::Cb}, {"chcbpat", K::Cb},
-        {"super", K::Super}, {"sub", K::Sub}, {"nosupersub", K::Nosupersub}, {"u", K::U},
+        {"super", K::Super}, {"sub", K::Sub}, {"nosupersub", K::Nosupersub}, {"up", K::Up}, {"dn", K::Dn}, {"u", K::U},
         {"uc", K::Uc},
         {"pard", K::Pard}, {"par", K::Par}, {"sect", K::Sect}, {"line", K::Line},
         {"tab", K::Tab}, {"ql", K::Ql}, {"qc", K::Qc}, {"qr", K::Qr}, {"qj", K::Qj},

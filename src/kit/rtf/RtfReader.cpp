@@ -8,6 +8,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <vector>
 
 namespace kit {
@@ -51,9 +53,14 @@ struct FontEntry
     int codePage = 0;   // 0: the document's
 };
 
+struct ListUse
+{
+    int ordinal = 0;
+    std::array<RtfListStyle, 9> styles{};
+};
+
 struct ListDefinition
 {
-    int id = 0;
     std::vector<int> levelFormats;   // \levelnfc per level
 };
 
@@ -112,7 +119,7 @@ private:
     const RtfCodePage &codePage();
     RtfCharFormat resolve(const CharState &chars) const;
     RtfParagraphFormat paragraphFormat();
-    int listOrdinal(int key);
+    int listOrdinal(int key, int level, RtfListStyle style);
     std::optional<RtfColor> color(int index) const;
 
     GroupState &state() { return m_stack.back(); }
@@ -131,6 +138,7 @@ private:
     int m_defaultFont = 0;
     QHash<int, FontEntry> m_fonts;
     int m_fontIndex = 0;
+    size_t m_fontTableDepth = 0;
     FontEntry m_font;
     int m_cachedFont = -2;
     const RtfCodePage *m_cachedPage = nullptr;
@@ -140,10 +148,11 @@ private:
     bool m_colorSet = false;
 
     std::vector<ListDefinition> m_lists;
+    QHash<int, size_t> m_listIndex;     // \listid -> m_lists
     QHash<int, int> m_overrides;    // \ls -> \listid
     int m_overrideId = 0;
     int m_overrideLs = 0;
-    QHash<int, int> m_listOrdinals;
+    std::map<std::pair<int, int>, ListUse> m_listUses;     // (\ls or -1 for \pn, variant)
 
     RtfPicture m_picture;
     bool m_pictureUsable = false;
@@ -255,13 +264,14 @@ void Parser::groupEnd()
         m_closed = true;
         return;
     }
+    // A font entry ends with its own group or the table's, not with one inside it ({\*\falt}).
+    if (m_stack.back().destination == Destination::FontTable
+        && m_stack.size() <= m_fontTableDepth + 1 && (!m_font.name.isEmpty() || m_font.codePage)) {
+        commitFont();
+    }
     const GroupState closing = m_stack.back();
     m_stack.pop_back();
     GroupState &outer = state();
-    if (closing.destination == Destination::FontTable
-        && (!m_font.name.isEmpty() || m_font.codePage)) {
-        commitFont();
-    }
     if (closing.destination == outer.destination)
         return;
     switch (closing.destination) {
@@ -328,6 +338,7 @@ void Parser::controlWord(const RtfToken &token)
         return;
     case K::Fonttbl:
         s.destination = Destination::FontTable;
+        m_fontTableDepth = m_stack.size();
         m_font = FontEntry{};
         return;
     case K::Colortbl:
@@ -388,8 +399,8 @@ void Parser::controlWord(const RtfToken &token)
         else if (keyword == K::Levelnfc && !m_lists.empty()
                  && !m_lists.back().levelFormats.empty())
             m_lists.back().levelFormats.back() = p;
-        else if (keyword == K::Listid && !m_lists.empty())
-            m_lists.back().id = p;
+        else if (keyword == K::Listid && !m_lists.empty() && !m_listIndex.contains(p))
+            m_listIndex.insert(p, m_lists.size() - 1);
         return;
     case Destination::ListOverrideTable:
         if (keyword == K::Listoverride) {
@@ -412,10 +423,10 @@ void Parser::controlWord(const RtfToken &token)
             m_picture.format = RtfPicture::Format::Jpeg;
             m_pictureUsable = true;
             return;
-        case K::Picwgoal: m_picture.widthTwips = clampTwips(p); return;
-        case K::Pichgoal: m_picture.heightTwips = clampTwips(p); return;
-        case K::Picscalex: m_scaleX = std::clamp(p, 1, 1000); return;
-        case K::Picscaley: m_scaleY = std::clamp(p, 1, 1000); return;
+        case K::Picwgoal: m_picture.widthTwips = std::max(clampTwips(p), 0); return;
+        case K::Pichgoal: m_picture.heightTwips = std::max(clampTwips(p), 0); return;
+        case K::Picscalex: m_scaleX = std::clamp(p, 1, 100000); return;
+        case K::Picscaley: m_scaleY = std::clamp(p, 1, 100000); return;
         default: return;
         }
     case Destination::Pn:
@@ -448,6 +459,14 @@ void Parser::controlWord(const RtfToken &token)
     case K::Super: c.verticalAlignment = RtfVerticalAlignment::Superscript; break;
     case K::Sub: c.verticalAlignment = RtfVerticalAlignment::Subscript; break;
     case K::Nosupersub: c.verticalAlignment = RtfVerticalAlignment::Normal; break;
+    case K::Up:
+        c.verticalAlignment = token.hasParameter && p == 0 ? RtfVerticalAlignment::Normal
+                                                           : RtfVerticalAlignment::Superscript;
+        break;
+    case K::Dn:
+        c.verticalAlignment = token.hasParameter && p == 0 ? RtfVerticalAlignment::Normal
+                                                           : RtfVerticalAlignment::Subscript;
+        break;
     case K::Uc: s.unicodeSkip = std::clamp(p, 0, 16); break;
     case K::U:
         appendChar(char16_t(p));
@@ -486,7 +505,7 @@ void Parser::controlWord(const RtfToken &token)
     case K::Trowd: m_cellBoundaries.clear(); break;
     case K::Cellx:
         if (m_cellBoundaries.size() < 64)
-            m_cellBoundaries.push_back(clampTwips(p));
+            m_cellBoundaries.push_back(std::clamp(p, 0, RtfDocumentAssembler::maxBoundary));
         break;
     case K::Intbl: s.inTable = true; break;
     case K::Cell: endCell(); break;
@@ -669,15 +688,27 @@ RtfCharFormat Parser::resolve(const CharState &chars) const
     return f;
 }
 
-int Parser::listOrdinal(int key)
+int Parser::listOrdinal(int key, int level, RtfListStyle style)
 {
-    const auto it = m_listOrdinals.constFind(key);
-    if (it != m_listOrdinals.constEnd())
-        return *it;
-    const int ordinal = int(m_listOrdinals.size()) + 1;
-    if (m_listOrdinals.size() < RtfReader::maxTableEntries)
-        m_listOrdinals.insert(key, ordinal);
-    return ordinal;
+    // Lists are numbered in order of first use. One level of one list has one style; should
+    // the file give a level two styles (a list table redefined halfway), the paragraphs with
+    // the second style form a list of their own.
+    for (int variant = 0;; ++variant) {
+        auto it = m_listUses.find({key, variant});
+        if (it == m_listUses.end()) {
+            if (m_listUses.size() >= size_t(RtfReader::maxTableEntries))
+                return 0;
+            ListUse use;
+            use.ordinal = int(m_listUses.size()) + 1;
+            use.styles.fill(RtfListStyle::None);
+            it = m_listUses.emplace(std::make_pair(key, variant), use).first;
+        }
+        RtfListStyle &known = it->second.styles[size_t(level)];
+        if (known == RtfListStyle::None)
+            known = style;
+        if (known == style)
+            return it->second.ordinal;
+    }
 }
 
 RtfParagraphFormat Parser::paragraphFormat()
@@ -687,26 +718,29 @@ RtfParagraphFormat Parser::paragraphFormat()
     if (s.listOverride > 0) {
         f.listStyle = RtfListStyle::Bullet;
         const auto listId = m_overrides.constFind(s.listOverride);
-        if (listId != m_overrides.constEnd()) {
-            for (const ListDefinition &list : m_lists) {
-                if (list.id != *listId)
-                    continue;
-                if (size_t(f.listLevel) < list.levelFormats.size()) {
-                    const int nfc = list.levelFormats[size_t(f.listLevel)];
-                    f.listStyle = nfc == 255 ? RtfListStyle::None : styleForNfc(nfc);
-                }
-                break;
+        const auto list = listId == m_overrides.constEnd() ? m_listIndex.constEnd()
+                                                           : m_listIndex.constFind(*listId);
+        if (list != m_listIndex.constEnd()) {
+            const std::vector<int> &levels = m_lists[*list].levelFormats;
+            if (size_t(f.listLevel) < levels.size()) {
+                const int nfc = levels[size_t(f.listLevel)];
+                f.listStyle = nfc == 255 ? RtfListStyle::None : styleForNfc(nfc);
             }
         }
-        f.listId = f.listStyle == RtfListStyle::None ? 0 : listOrdinal(s.listOverride);
+        if (f.listStyle != RtfListStyle::None)
+            f.listId = listOrdinal(s.listOverride, f.listLevel, f.listStyle);
     } else if (s.pnStyle != RtfListStyle::None) {
         f.listStyle = s.pnStyle;
-        f.listId = listOrdinal(-1);
+        f.listId = listOrdinal(-1, f.listLevel, s.pnStyle);
     } else {
         f.listLevel = 0;
     }
+    if (f.listId == 0)
+        f.listStyle = RtfListStyle::None;
     if (f.listStyle == RtfListStyle::None)
         f.listLevel = 0;
+    if (f.lineSpacing == 0)
+        f.lineMultiple = false;
     return f;
 }
 
@@ -741,8 +775,8 @@ void Parser::finishPicture()
 {
     if (!m_pictureUsable || m_picture.data.isEmpty() || state().destination != Destination::Body)
         return;
-    m_picture.widthTwips = int(qint64(m_picture.widthTwips) * m_scaleX / 100);
-    m_picture.heightTwips = int(qint64(m_picture.heightTwips) * m_scaleY / 100);
+    m_picture.widthTwips = clampTwips(int(qint64(m_picture.widthTwips) * m_scaleX / 100));
+    m_picture.heightTwips = clampTwips(int(qint64(m_picture.heightTwips) * m_scaleY / 100));
     flushText();
     m_assembler.appendPicture(std::move(m_picture), resolve(state().chars));
     m_picture = RtfPicture{};
@@ -751,7 +785,7 @@ void Parser::finishPicture()
 void Parser::commitFont()
 {
     if (m_fonts.size() < RtfReader::maxTableEntries || m_fonts.contains(m_fontIndex))
-        m_fonts.insert(m_fontIndex, FontEntry{m_font.name.trimmed(), m_font.codePage});
+        m_fonts.insert(m_fontIndex, m_font);
     else
         m_damaged = true;
     m_font = FontEntry{};

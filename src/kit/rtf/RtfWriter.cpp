@@ -65,7 +65,7 @@ private:
     void table(const RtfTable &table);
     void charFormat(const RtfCharFormat &format);
     void listText(const RtfParagraph &paragraph);
-    void text(QStringView text);
+    void text(QStringView text, bool fontName = false);
     void picture(const RtfPicture &picture);
     void number(int value) { m_out += QByteArray::number(value); }
 
@@ -136,7 +136,7 @@ void Emitter::header()
         m_out += "{\\f";
         number(int(i));
         m_out += "\\fnil\\fcharset0 ";
-        text(m_fonts[i]);
+        text(m_fonts[i], true);
         m_out += ";}";
     }
     m_out += "}\n{\\colortbl;";
@@ -285,7 +285,8 @@ void Emitter::paragraph(const RtfParagraph &p, bool inTable, bool lastInCell)
     if (f.listStyle != RtfListStyle::None)
         listText(p);
     for (const RtfRun &run : p.runs) {
-        m_out += '{';
+        // \plain: the run must not inherit the mark's properties.
+        m_out += "{\\plain";
         charFormat(run.format);
         if (run.picture) {
             picture(*run.picture);
@@ -347,11 +348,16 @@ void Emitter::picture(const RtfPicture &p)
     m_out += '}';
 }
 
-void Emitter::text(QStringView s)
+void Emitter::text(QStringView s, bool fontName)
 {
     for (const QChar qc : s) {
         const char16_t c = qc.unicode();
-        if (c >= 0x20 && c < 0x7F) {
+        // In a font name a raw semicolon would end the name, and \tab or \line mean nothing.
+        if (fontName && (c == ';' || c == '\t' || c == QChar::LineSeparator)) {
+            m_out += "\\u";
+            number(c);
+            m_out += '?';
+        } else if (c >= 0x20 && c < 0x7F) {
             if (c == '\\' || c == '{' || c == '}')
                 m_out += '\\';
             m_out += char(c);

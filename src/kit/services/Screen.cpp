@@ -15,10 +15,9 @@ Screen::Screen(QWidget *parent)
 
 Screen::~Screen()
 {
-    // The buttons are children, deleted by the QWidget destructor after this one has run: by
-    // then their destroyed() must not reach the bindings any more.
-    for (QAbstractButton *button : m_buttons.keys())
-        disconnect(button, &QObject::destroyed, this, nullptr);
+    // The buttons are children, deleted after this object's members: let go of them first.
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        disconnect(it.key(), nullptr, this, nullptr);
 }
 
 void Screen::setHelpContext(int context)

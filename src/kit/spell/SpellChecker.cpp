@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
@@ -422,29 +423,34 @@ void SpellChecker::saveLearning() const
 bool SpellChecker::checkString(QString &text, QWidget *parent)
 {
     QString work = text;
-    SpellDialog dialog(this, std::make_unique<StringSpellTarget>(&work), parent);
-    const bool completed = runDialog(dialog);
+    const bool completed
+        = runDialog(new SpellDialog(this, std::make_unique<StringSpellTarget>(&work), parent));
     text = work;
     return completed;
 }
 
 bool SpellChecker::checkEditor(QTextEdit *editor)
 {
-    SpellDialog dialog(this, std::make_unique<TextEditSpellTarget>(editor), editor);
-    return runDialog(dialog);
+    return runDialog(
+        new SpellDialog(this, std::make_unique<TextEditSpellTarget>(editor), editor));
 }
 
-bool SpellChecker::runDialog(SpellDialog &dialog)
+bool SpellChecker::runDialog(SpellDialog *dialog)
 {
-    if (dialog.start()) {
-        emit dialogOpened(&dialog);
-        if (!dialog.isFinished()) {
+    // On the heap: a parent that goes away during the check takes the dialog with it, and the
+    // check then ends as cancelled.
+    QPointer<SpellDialog> guard(dialog);
+    if (dialog->start()) {
+        emit dialogOpened(dialog);
+        if (guard && !guard->isFinished()) {
             QEventLoop loop;
-            connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+            connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+            connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
             loop.exec();
         }
     }
-    const bool completed = !dialog.wasCancelled();
+    const bool completed = guard && !guard->wasCancelled();
+    delete guard.data();
     if (completed)
         Messages::instance().showMessage(QStringLiteral("The spelling check is complete."));
     return completed;

@@ -82,7 +82,7 @@ signals:
     void dialogOpened(kit::SpellDialog *dialog);
 
 private:
-    bool runDialog(SpellDialog &dialog);
+    bool runDialog(SpellDialog *dialog);
     bool hunspellAccepts(const QString &word) const;
     bool tokenAccepted(const QString &word, bool sentenceStart, bool followedByPeriod) const;
     std::string encode(const QString &word) const;

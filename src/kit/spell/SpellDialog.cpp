@@ -147,6 +147,7 @@ void SpellDialog::present(const SpellIssue &issue)
                            ? QStringLiteral("Capitalization:")
                            : QStringLiteral("Not in Dictionary:"));
     const QString text = m_target->text();
+    m_issueText = text.mid(issue.position, issue.length);
     const qsizetype start = qMax<qsizetype>(0, issue.position - contextChars);
     const qsizetype stop = qMin<qsizetype>(text.size(), issue.end() + contextChars);
     m_context->setText(text.mid(start, issue.position - start).toHtmlEscaped()
@@ -211,7 +212,13 @@ void SpellDialog::replaceCurrent(Step::Action action)
         return;
     const SpellIssue issue = *m_issue;
     const QString with = m_replacement->text();
-    const QString original = m_target->text().mid(issue.position, issue.length);
+    const QString text = m_target->text();
+    const QString original = text.mid(issue.position, issue.length);
+    if (original != m_issueText) {
+        // The user has edited the text meanwhile: look again instead of replacing blindly.
+        advance(qMin(issue.position, text.size()));
+        return;
+    }
     if (with == original && action == Step::Action::Change) {
         ignore();
         return;
@@ -277,10 +284,10 @@ void SpellDialog::showOptions()
 {
     if (m_optionsDialog)
         return;
-    m_optionsDialog = new SpellOptionsDialog(m_checker->options(), this);
+    m_optionsDialog = new SpellOptionsDialog(m_checker->options(), m_checker, this);
     m_optionsDialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_optionsDialog, &QDialog::accepted, this, [this] {
-        m_checker->setOptions(m_optionsDialog->options());
+        m_optionsDialog->apply();
         if (!m_finished && m_issue)
             advance(m_issue->position);
     });

@@ -75,6 +75,7 @@ private:
     SpellChecker *m_checker;
     std::unique_ptr<SpellTarget> m_target;
     std::optional<SpellIssue> m_issue;
+    QString m_issueText; // the issue's text when it was shown
     QHash<QString, QString> m_changeAll;
     QList<Step> m_steps;
     bool m_finished = false;

@@ -1,13 +1,20 @@
 #include "SpellOptionsDialog.h"
 
+#include "SpellChecker.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kit {
 
-SpellOptionsDialog::SpellOptionsDialog(const SpellOptions &options, QWidget *parent)
+SpellOptionsDialog::SpellOptionsDialog(const SpellOptions &options, SpellChecker *checker,
+                                       QWidget *parent)
     : QDialog(parent)
+    , m_checker(checker)
 {
     setWindowTitle(QStringLiteral("Spelling Options"));
     auto *layout = new QVBoxLayout(this);
@@ -31,6 +38,22 @@ SpellOptionsDialog::SpellOptionsDialog(const SpellOptions &options, QWidget *par
     };
     for (const auto &row : rows)
         layout->addWidget(addBox(row.first, row.second.first, row.second.second));
+    if (m_checker) {
+        layout->addWidget(new QLabel(QStringLiteral("Custom dictionary:"), this));
+        m_words = new QListWidget(this);
+        m_words->setObjectName(QStringLiteral("customWords"));
+        m_words->addItems(m_checker->customWords());
+        m_words->sortItems();
+        layout->addWidget(m_words);
+        auto *remove = new QPushButton(QStringLiteral("Remove Word"), this);
+        remove->setObjectName(QStringLiteral("btnRemoveWord"));
+        remove->setAutoDefault(false);
+        connect(remove, &QPushButton::clicked, this, [this] {
+            if (QListWidgetItem *item = m_words->currentItem())
+                removeCustomWord(item->text());
+        });
+        layout->addWidget(remove);
+    }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -49,6 +72,32 @@ QCheckBox *SpellOptionsDialog::addBox(const QString &name, const QString &captio
 QCheckBox *SpellOptionsDialog::checkBox(const QString &objectName) const
 {
     return findChild<QCheckBox *>(objectName);
+}
+
+QStringList SpellOptionsDialog::customWords() const
+{
+    QStringList words;
+    for (int i = 0; m_words && i < m_words->count(); ++i)
+        words.append(m_words->item(i)->text());
+    return words;
+}
+
+void SpellOptionsDialog::removeCustomWord(const QString &word)
+{
+    if (m_words)
+        qDeleteAll(m_words->findItems(word, Qt::MatchExactly));
+}
+
+void SpellOptionsDialog::apply()
+{
+    if (!m_checker)
+        return;
+    const QStringList kept = customWords();
+    for (const QString &word : m_checker->customWords()) {
+        if (!kept.contains(word))
+            m_checker->removeWord(word);
+    }
+    m_checker->setOptions(options());
 }
 
 SpellOptions SpellOptionsDialog::options() const

@@ -267,6 +267,20 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex &index) const
     return f | Qt::ItemIsEditable;
 }
 
+bool DatasetTableModel::beginRowEdit(int row)
+{
+    Dataset *ds = dataset();
+    if (!ds || !m_source || !m_editable || !ds->canModify())
+        return false;
+    bool editing = false;
+    guarded([&] {
+        if (row != ds->currentRow())
+            ds->setCurrentRow(row);
+        editing = m_source->edit();
+    });
+    return editing;
+}
+
 bool DatasetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     Dataset *ds = dataset();

@@ -42,6 +42,10 @@ public:
     void setEditable(bool on) { m_editable = on; }
     bool isEditable() const { return m_editable; }
 
+    // Automatic edit of a row about to be edited in place: makes it current and edits the
+    // record. Returns whether the record is now being edited.
+    bool beginRowEdit(int row);
+
     // While resets are held (a view is in the middle of changing its current index), a change
     // of the dataset's rows is applied only when they are released.
     void holdResets(bool hold);

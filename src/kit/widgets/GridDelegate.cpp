@@ -15,6 +15,9 @@ GridDelegate::GridDelegate(DatasetTableModel *model, QObject *parent)
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
+    // The record goes into edit state as the cell editor opens, before the first key lands.
+    if (!m_model->beginRowEdit(index.row()))
+        return nullptr;
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     const Field *f = m_model->fieldAt(index.column());
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {

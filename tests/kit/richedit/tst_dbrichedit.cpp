@@ -1,6 +1,7 @@
 #include "FixtureDatabase.h"
 #include "kit/db/DataSource.h"
 #include "kit/db/Database.h"
+#include "kit/db/Query.h"
 #include "kit/db/Table.h"
 #include "kit/richedit/DbRichEdit.h"
 #include "kit/richedit/RichEditWindow.h"
@@ -50,6 +51,7 @@ private slots:
     void typingEntersEditWithoutPosting();
     void typingRefusedWithoutAutoEdit();
     void typingIntoEmptyDatasetInserts();
+    void queryIsNotEdited();
     void cancelShowsStoredTextAgain();
     void editorWindow_data();
     void editorWindow();
@@ -207,6 +209,26 @@ void tst_DbRichEdit::typingIntoEmptyDatasetInserts()
     QCOMPARE(m_edit->toPlainText(), QStringLiteral("New"));
     QCOMPARE(textOf(m_table->fieldByName(QStringLiteral("Result"))->asBytes()),
              QStringLiteral("New"));
+}
+
+void tst_DbRichEdit::queryIsNotEdited()
+{
+    kit::Query query(m_db.get(), QStringLiteral("sqlResults"));
+    query.setSql({QStringLiteral("SELECT Result FROM SOPData ORDER BY SOPId")});
+    query.open();
+    kit::DataSource source(&query);
+    m_edit->setDataSource(&source);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1"));
+    type(QStringLiteral("x"));
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1"));
+    QCOMPARE(query.state(), DatasetState::Browse);
+    kit::RichEditWindow *window = m_edit->openEditorWindow();
+    QTextCursor(window->editor()->document()).insertText(QStringLiteral("y"));
+    window->accept();
+    QCOMPARE(query.state(), DatasetState::Browse);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1"));
+    auto *messages = dynamic_cast<kit::ScriptedMessages *>(&kit::Messages::instance());
+    QCOMPARE(messages->shown, QStringList());
 }
 
 void tst_DbRichEdit::cancelShowsStoredTextAgain()

@@ -99,10 +99,13 @@ template<typename T>
 T *tst_RichEdit::openedDialog(MA action)
 {
     m_edit->menuAction(action)->trigger();
-    T *dialog = m_edit->findChild<T *>();
-    if (dialog && !dialog->isVisible())
-        return nullptr;
-    return dialog;
+    // A dialog closed before lingers until its deferred delete: take the one that is open.
+    const QList<T *> dialogs = m_edit->findChildren<T *>();
+    for (T *dialog : dialogs) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
 }
 
 void tst_RichEdit::menuOffersEveryCommand()
@@ -206,13 +209,22 @@ void tst_RichEdit::paragraphFromDialog()
     auto *dialog = openedDialog<kit::ParagraphDialog>(MA::Paragraph);
     QVERIFY(dialog);
     dialog->findChild<QComboBox *>(QStringLiteral("alignment"))->setCurrentIndex(1);
-    dialog->findChild<QDoubleSpinBox *>(QStringLiteral("leftIndent"))->setValue(36);
-    dialog->findChild<QDoubleSpinBox *>(QStringLiteral("firstLineIndent"))->setValue(-18);
+    // Indents in inches, spacing in points; the format counts 96 pixels to the inch.
+    dialog->findChild<QDoubleSpinBox *>(QStringLiteral("leftIndent"))->setValue(0.5);
+    dialog->findChild<QDoubleSpinBox *>(QStringLiteral("firstLineIndent"))->setValue(-0.25);
+    dialog->findChild<QDoubleSpinBox *>(QStringLiteral("spaceAfter"))->setValue(6);
     dialog->accept();
     const QTextBlockFormat f = m_edit->document()->lastBlock().blockFormat();
     QCOMPARE(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QCOMPARE(f.leftMargin(), 36.0);
-    QCOMPARE(f.textIndent(), -18.0);
+    QCOMPARE(f.leftMargin(), 48.0);
+    QCOMPARE(f.textIndent(), -24.0);
+    QCOMPARE(f.bottomMargin(), 8.0);
+    // Opened again, the dialog shows the paragraph's values.
+    auto *again = openedDialog<kit::ParagraphDialog>(MA::Paragraph);
+    QVERIFY(again);
+    QCOMPARE(again->findChild<QDoubleSpinBox *>(QStringLiteral("leftIndent"))->value(), 0.5);
+    QCOMPARE(again->findChild<QComboBox *>(QStringLiteral("alignment"))->currentIndex(), 1);
+    again->reject();
     QCOMPARE(m_edit->document()->firstBlock().blockFormat().leftMargin(), 0.0);
 }
 
@@ -220,10 +232,10 @@ void tst_RichEdit::tabsFromDialog()
 {
     auto *dialog = openedDialog<kit::TabsDialog>(MA::Tabs);
     QVERIFY(dialog);
-    dialog->setStop(144);
-    dialog->setStop(72);
-    dialog->setStop(100);
-    dialog->clearStop(100);
+    dialog->setStop(1.5);
+    dialog->setStop(0.75);
+    dialog->setStop(1);
+    dialog->clearStop(1);
     dialog->accept();
     const auto tabs = m_edit->textCursor().blockFormat().tabPositions();
     QCOMPARE(tabs.size(), 2);

@@ -2,6 +2,8 @@
 #include "RtfText.h"
 #include "RtfWriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace kit;
@@ -20,6 +22,8 @@ private slots:
     void refontWithoutSizeKeepsSizes();
     void refontEmptyFace();
     void refontDamagedInput();
+    void fuzzRegressions_data();
+    void fuzzRegressions();
 };
 
 static RtfDocument builtModel()
@@ -86,15 +90,17 @@ void tst_RtfWriter::escaping_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("ascii") << u"Plain text."_qs << QByteArray("{\\f0\\fs24 Plain text.}");
-    QTest::newRow("braces and backslash") << u"{a}\\b"_qs << QByteArray("{\\f0\\fs24 \\{a\\}\\\\b}");
-    QTest::newRow("latin-1") << u"\u00e9"_qs << QByteArray("{\\f0\\fs24 \\u233?}");
-    QTest::newRow("above 32767 negative") << u"\uf0b7"_qs << QByteArray("{\\f0\\fs24 \\u-3913?}");
-    QTest::newRow("beyond the basic plane") << u"\U0001F600"_qs
-                                            << QByteArray("{\\f0\\fs24 \\u-10179?\\u-8704?}");
+    QTest::newRow("ascii") << u"Plain text."_qs << QByteArray("{\\plain\\f0\\fs24 Plain text.}");
+    QTest::newRow("braces and backslash")
+        << u"{a}\\b"_qs << QByteArray("{\\plain\\f0\\fs24 \\{a\\}\\\\b}");
+    QTest::newRow("latin-1") << u"\u00e9"_qs << QByteArray("{\\plain\\f0\\fs24 \\u233?}");
+    QTest::newRow("above 32767 negative")
+        << u"\uf0b7"_qs << QByteArray("{\\plain\\f0\\fs24 \\u-3913?}");
+    QTest::newRow("beyond the basic plane")
+        << u"\U0001F600"_qs << QByteArray("{\\plain\\f0\\fs24 \\u-10179?\\u-8704?}");
     QTest::newRow("tab and line") << u"a\tb\u2028c"_qs
-                                  << QByteArray("{\\f0\\fs24 a\\tab b\\line c}");
-    QTest::newRow("control character") << u"\u0001"_qs << QByteArray("{\\f0\\fs24 \\u1?}");
+                                  << QByteArray("{\\plain\\f0\\fs24 a\\tab b\\line c}");
+    QTest::newRow("control character") << u"\u0001"_qs << QByteArray("{\\plain\\f0\\fs24 \\u1?}");
 }
 
 void tst_RtfWriter::escaping()
@@ -177,7 +183,8 @@ void tst_RtfWriter::refontSetsEveryRunAndMark()
 
 void tst_RtfWriter::refontWithoutSizeKeepsSizes()
 {
-    const QByteArray in = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\fs20 small{\\fs48 big}\\par\\fs30\\par}";
+    const QByteArray in =
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\fs20 small{\\fs48 big}\\par\\fs30\\par}";
     const RtfDocument doc = RtfReader::read(refont(in, QStringLiteral("Courier"), {})).document;
     QCOMPARE(doc.blocks.size(), 2);
     const auto &first = std::get<RtfParagraph>(doc.blocks[0]);
@@ -206,6 +213,36 @@ void tst_RtfWriter::refontDamagedInput()
     const QByteArray out = refont("{\\rtf1 {\\b half", QStringLiteral("Arial"), 12, &damaged);
     QVERIFY(damaged);
     QCOMPARE(rtfPlainText(RtfReader::read(out).document), u"half\n"_qs);
+}
+
+void tst_RtfWriter::fuzzRegressions_data()
+{
+    // Inputs on which the fuzzers once found a fault; they must meet the fuzzers' invariants.
+    QTest::addColumn<QString>("file");
+    const QDir dir(QStringLiteral(RTF_TEST_DATA "/fuzz"));
+    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+}
+
+void tst_RtfWriter::fuzzRegressions()
+{
+    QFETCH(QString, file);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray input = f.readAll();
+    const RtfReadResult first = RtfReader::read(input);
+    const QByteArray written = RtfWriter::write(first.document);
+    const RtfReadResult second = RtfReader::read(written);
+    QVERIFY(!second.damaged);
+    QVERIFY(second.document == first.document);
+    QCOMPARE(RtfWriter::write(second.document), written);
+    bool damaged = false;
+    const RtfReadResult refonted = RtfReader::read(refont(input, u"F;x"_qs, 9, &damaged));
+    QCOMPARE(damaged, first.damaged);
+    QVERIFY(!refonted.damaged);
+    QCOMPARE(rtfPlainText(refonted.document), rtfPlainText(first.document));
 }
 
 QTEST_APPLESS_MAIN(tst_RtfWriter)

@@ -48,9 +48,13 @@ private slots:
     void undoOfAddRemovesWord();
     void wrongCorrectionIsCheckedAgain();
     void optionsApplyToTheRunningCheck();
+    void optionsRemoveCustomWordOnOkOnly_data();
+    void optionsRemoveCustomWordOnOkOnly();
     void checkStringReportsEnd_data();
     void checkStringReportsEnd();
     void checkEditorKeepsFormatAndUndo();
+    void editorChangedDuringCheck();
+    void editorDestroyedDuringCheck();
 
 private:
     std::unique_ptr<SpellDialog> dialogOn(QString *text);
@@ -250,6 +254,38 @@ void tst_SpellDialog::optionsApplyToTheRunningCheck()
     QVERIFY(m_checker->options().ignoreUpcase);
 }
 
+void tst_SpellDialog::optionsRemoveCustomWordOnOkOnly_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("ok") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void tst_SpellDialog::optionsRemoveCustomWordOnOkOnly()
+{
+    QFETCH(bool, ok);
+    m_checker->addWord(QStringLiteral("Velmora"));
+    m_checker->addWord(QStringLiteral("sanitiser"));
+    QString text = QStringLiteral("Velmora sanitiser blorf");
+    auto dialog = dialogOn(&text);
+    QVERIFY(dialog->start());
+    QCOMPARE(dialog->currentIssue()->word, QStringLiteral("blorf"));
+    press(dialog.get(), "btnOptions");
+    auto *options = dialog->optionsDialog();
+    QCOMPARE(options->customWords(), (QStringList{"Velmora", "sanitiser"}));
+    options->removeCustomWord(QStringLiteral("sanitiser"));
+    QVERIFY(m_checker->isCustomWord(QStringLiteral("sanitiser")));
+    if (ok)
+        options->accept();
+    else
+        options->reject();
+    QCOMPARE(m_checker->isCustomWord(QStringLiteral("sanitiser")), !ok);
+    QVERIFY(m_checker->isCustomWord(QStringLiteral("Velmora")));
+    QCOMPARE(m_checker->check(QStringLiteral("sanitiser")).size(), ok ? 1 : 0);
+    // The running check goes on from where it stood.
+    QCOMPARE(dialog->currentIssue()->word, QStringLiteral("blorf"));
+}
+
 void tst_SpellDialog::checkStringReportsEnd_data()
 {
     QTest::addColumn<QString>("text");
@@ -300,6 +336,38 @@ void tst_SpellDialog::checkEditorKeepsFormatAndUndo()
     editor.undo();
     QCOMPARE(editor.toPlainText(), QStringLiteral("Wash the hands and sope dish."));
     QCOMPARE(m_messages->shown, QStringList{completeText});
+}
+
+void tst_SpellDialog::editorChangedDuringCheck()
+{
+    QTextEdit editor;
+    editor.setPlainText(QStringLiteral("Wash teh hands."));
+    m_checker->learn(QStringLiteral("teh"), QStringLiteral("the"));
+    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [&editor](SpellDialog *d) {
+        QTimer::singleShot(0, d, [d, &editor] {
+            // The dialog is not modal: the user types into the editor meanwhile.
+            QTextCursor c(editor.document());
+            c.insertText(QStringLiteral("Please "));
+            press(d, "btnChange");
+            // Nothing was replaced at the old place; the word is shown again where it is now.
+            QCOMPARE(editor.toPlainText(), QStringLiteral("Please Wash teh hands."));
+            QCOMPARE(d->currentIssue()->position, 12);
+            press(d, "btnChange");
+        });
+    }, Qt::SingleShotConnection);
+    QVERIFY(m_checker->checkEditor(&editor));
+    QCOMPARE(editor.toPlainText(), QStringLiteral("Please Wash the hands."));
+}
+
+void tst_SpellDialog::editorDestroyedDuringCheck()
+{
+    auto *editor = new QTextEdit;
+    editor->setPlainText(QStringLiteral("Wash teh hands."));
+    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [this, editor](SpellDialog *) {
+        QTimer::singleShot(0, this, [editor] { delete editor; });
+    }, Qt::SingleShotConnection);
+    QVERIFY(!m_checker->checkEditor(editor));
+    QCOMPARE(m_messages->shown, QStringList());
 }
 
 QTEST_MAIN(tst_SpellDialog)

@@ -59,11 +59,12 @@ public:
     {
         auto t = std::make_unique<kit::Table>(&db, QStringLiteral("tblSOPListing"),
                                               QStringLiteral("SOPListing"));
-        t->addField(fieldDef(QStringLiteral("SOPName"), kit::FieldKind::String, 150, QStringLiteral("SOP"),
-                     90));
+        t->addField(fieldDef(QStringLiteral("SOPName"), kit::FieldKind::String, 150,
+                             QStringLiteral("SOP"), 90));
         t->addField(fieldDef(QStringLiteral("CanBeModified"), kit::FieldKind::Boolean));
         t->addField(fieldDef(QStringLiteral("CreateDate"), kit::FieldKind::Date));
-        t->addField(fieldDef(QStringLiteral("SOPId"), kit::FieldKind::AutoInc, 0, QString(), 0, false));
+        t->addField(fieldDef(QStringLiteral("SOPId"), kit::FieldKind::AutoInc, 0, QString(), 0,
+                             false));
         t->setIndexName(QStringLiteral("SOPIndex"));
         return t;
     }

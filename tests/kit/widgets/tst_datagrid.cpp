@@ -1,11 +1,17 @@
 #include "WidgetFixture.h"
 
+#include "kit/db/DbError.h"
 #include "kit/db/Field.h"
+#include "kit/services/Screen.h"
 #include "kit/widgets/DataGrid.h"
 #include "kit/widgets/DatasetTableModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 using namespace kit;
 
@@ -18,11 +24,14 @@ private Q_SLOTS:
     void cleanup();
 
     void rowChangedFiresFirstWhenShown();
+    void rowChangedBeforeTheShowHandler();
     void rowChangedFiresOnEachKindOfChange_data();
     void rowChangedFiresOnEachKindOfChange();
     void selectingARowMovesTheDataset();
     void movingTheDatasetSelectsTheRow();
     void movingAwayPostsThePendingEdit();
+    void typingInACellEditsTheRecord();
+    void refusedPostKeepsTheRow();
     void columnsFromDisplaySettings();
     void explicitColumns();
     void inPlaceEditingSwitch();
@@ -80,6 +89,47 @@ void TestDataGrid::rowChangedFiresFirstWhenShown()
     g->hide();
     g->show();
     QCOMPARE(changed.count(), 1);
+}
+
+// A screen with a grid on itself and one on a page shown later, recording what happens.
+class GridScreen : public Screen
+{
+public:
+    explicit GridScreen(DataSource *source)
+    {
+        auto *layout = new QVBoxLayout(this);
+        front = new DataGrid(this);
+        front->bind(source);
+        pages = new QTabWidget(this);
+        pages->addTab(new QWidget, QStringLiteral("first"));
+        back = new DataGrid;
+        back->bind(source);
+        pages->addTab(back, QStringLiteral("second"));
+        layout->addWidget(front);
+        layout->addWidget(pages);
+        connect(front, &DataGrid::rowChanged, this, [this] { events << QStringLiteral("front"); });
+        connect(back, &DataGrid::rowChanged, this, [this] { events << QStringLiteral("back"); });
+    }
+
+    DataGrid *front;
+    DataGrid *back;
+    QTabWidget *pages;
+    QStringList events;
+
+protected:
+    void formShow() override { events << QStringLiteral("show"); }
+};
+
+void TestDataGrid::rowChangedBeforeTheShowHandler()
+{
+    GridScreen screen(source.get());
+    screen.show();
+    QCOMPARE(screen.events, (QStringList{QStringLiteral("front"), QStringLiteral("show")}));
+    screen.pages->setCurrentIndex(1);
+    QCOMPARE(screen.events, (QStringList{QStringLiteral("front"), QStringLiteral("show"),
+                                         QStringLiteral("back")}));
+    table->next();
+    QCOMPARE(screen.events.size(), 5);
 }
 
 void TestDataGrid::rowChangedFiresOnEachKindOfChange_data()
@@ -184,6 +234,48 @@ void TestDataGrid::movingAwayPostsThePendingEdit()
     QCOMPARE(table->state(), DatasetState::Browse);
     QCOMPARE(g->model()->rowCount(), 30);
     QCOMPARE(g->currentIndex().row(), table->currentRow());
+}
+
+void TestDataGrid::typingInACellEditsTheRecord()
+{
+    DataGrid *g = makeGrid();
+    g->show();
+    QApplication::setActiveWindow(g);
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(3, 0));
+    QTest::keyClick(g->viewport(), Qt::Key_F2);
+    QCOMPARE(table->state(), DatasetState::Edit);
+    QCOMPARE(g->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("\u270E"));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor && g->isAncestorOf(editor));
+    QCOMPARE(editor->maxLength(), 150);
+    editor->setText(QStringLiteral("Typed in place"));
+    QTest::keyClick(editor, Qt::Key_Return); // the view commits the editor from its event loop
+    QTRY_COMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(),
+             QStringLiteral("Typed in place"));
+    g->setCurrentIndex(g->model()->index(4, 0));
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(g->model()->index(3, 0).data().toString(), QStringLiteral("Typed in place"));
+
+    g->setEditingEnabled(false);
+    QTest::keyClick(g->viewport(), Qt::Key_F2);
+    QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QCOMPARE(table->state(), DatasetState::Browse);
+}
+
+void TestDataGrid::refusedPostKeepsTheRow()
+{
+    table->beforePost = [](Dataset &) { throw DbError(QStringLiteral("Refused")); };
+    DataGrid *g = makeGrid();
+    g->show();
+    QSignalSpy changed(g, &DataGrid::rowChanged);
+    QVERIFY(g->model()->setData(g->model()->index(2, 0), QStringLiteral("Edited")));
+    g->setCurrentIndex(g->model()->index(6, 0));
+    QCOMPARE(fx->messages->shown, QStringList{QStringLiteral("Refused")});
+    QCOMPARE(table->state(), DatasetState::Edit);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(g->currentIndex().row(), 2);
+    QCOMPARE(changed.count(), 1); // the setData's move onto row 2
 }
 
 void TestDataGrid::columnsFromDisplaySettings()

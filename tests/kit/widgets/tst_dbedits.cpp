@@ -45,6 +45,7 @@ private Q_SLOTS:
     void dateParsesTwoDigitYears();
     void datePickerStoresTypedDate_data();
     void datePickerStoresTypedDate();
+    void datePickerCalendar();
 
 private:
     void showAndFocus(QWidget *w);
@@ -427,6 +428,28 @@ void TestDbEdits::datePickerStoresTypedDate()
     picker->clearFocus();
     QCOMPARE(sops->fieldByName(QStringLiteral("CreateDate"))->asDate(), stored);
     QCOMPARE(fx->messages->shown.size(), errors);
+    picker->bind(nullptr, QString());
+}
+
+void TestDbEdits::datePickerCalendar()
+{
+    auto sops = fx->sopListing();
+    sops->open();
+    DataSource sopSource(sops.get());
+    auto *picker = new DbDatePicker;
+    picker->bind(&sopSource, QStringLiteral("CreateDate"));
+    showAndFocus(picker);
+    QTest::keyClick(picker, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(picker->calendar() && picker->calendar()->isVisible());
+    // Picking a day on the empty table inserts the record and writes the date.
+    Q_EMIT picker->calendar()->clicked(QDate(2024, 2, 29));
+    QVERIFY(!picker->calendar()->isVisible());
+    QCOMPARE(sops->state(), DatasetState::Insert);
+    QCOMPARE(sops->fieldByName(QStringLiteral("CreateDate"))->asDate(), QDate(2024, 2, 29));
+    QCOMPARE(picker->text(), QStringLiteral("2/29/2024"));
+    picker->setReadOnly(true);
+    picker->showCalendar();
+    QVERIFY(!picker->calendar()->isVisible());
     picker->bind(nullptr, QString());
 }
 

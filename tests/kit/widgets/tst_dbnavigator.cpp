@@ -206,7 +206,8 @@ void TestDbNavigator::hintsAndRepeat()
     QCOMPARE(n.button(Nav::Refresh)->toolTip(),
              QStringLiteral("Refresh the contents of the dataset"));
     QCOMPARE(n.button(Nav::SaveBookmark)->toolTip(), QStringLiteral("Bookmark current record"));
-    QCOMPARE(n.button(Nav::RestoreBookmark)->toolTip(), QStringLiteral("Go back to saved bookmark"));
+    QCOMPARE(n.button(Nav::RestoreBookmark)->toolTip(),
+             QStringLiteral("Go back to saved bookmark"));
     for (Nav::Button b : {Nav::First, Nav::PriorPage, Nav::Prior, Nav::Next, Nav::NextPage,
                           Nav::Last}) {
         QVERIFY(n.button(b)->autoRepeat());
