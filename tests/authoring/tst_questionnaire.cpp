@@ -9,14 +9,18 @@
 #include <kit/services/ScriptedMessages.h>
 #include <kit/widgets/DbRadioGroup.h>
 #include <shell/SOPMainMenu.h>
+#include <shell/Skin.h>
 
 #include "QuestionnaireFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -44,6 +48,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void layout_data();
     void layout();
     void opening_data();
     void opening();
@@ -124,8 +129,24 @@ void tst_Questionnaire::nextUntil(TfrmQuestionnaire &form, const QString &title)
     QCOMPARE(form.lblTitle->text(), title);
 }
 
+void tst_Questionnaire::layout_data()
+{
+    QTest::addColumn<bool>("skin");
+    QTest::newRow("plain style") << false;
+    QTest::newRow("program's skin") << true;
+}
+
 void tst_Questionnaire::layout()
 {
+    QFETCH(bool, skin);
+    const QString previousStyle = QApplication::style()->name();
+    const QPalette previousPalette = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(previousStyle);
+        QApplication::setPalette(previousPalette);
+    });
+    if (skin)
+        Skin::install();
     auto form = openForm(QStringLiteral("...."));
     QCOMPARE(form->windowTitle(), QStringLiteral("Questionnaire"));
     QCOMPARE(form->fldResponse->title(), QStringLiteral("Response"));
