@@ -33,7 +33,6 @@ QPushButton *button(const QString &name, const QString &text, const QRect &place
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setGeometry(place);
-    b->setAutoDefault(false);
     return b;
 }
 

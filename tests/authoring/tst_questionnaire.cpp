@@ -71,6 +71,8 @@ private Q_SLOTS:
     void questionText();
     void help();
     void failingSaveKeepsWindowOpen();
+    void failingShowStillOpens();
+    void keyboard();
     void mainWindow_data();
     void mainWindow();
 
@@ -579,6 +581,38 @@ void tst_Questionnaire::failingSaveKeepsWindowOpen()
     QVERIFY(form->close());
     QVERIFY(!form->isVisible());
     QCOMPARE(storedAnswers(), QStringLiteral("Y..."));
+}
+
+// An error while the window is being shown is reported, and the window opens all the same.
+void tst_Questionnaire::failingShowStillOpens()
+{
+    storeAnswers(QStringLiteral("Y..."));
+    m_data = std::make_unique<TData>();
+    Data = m_data.get();
+    Data->ConnectNexus();
+    Data->tblQuestions->close();
+    TfrmQuestionnaire form;
+    form.show();
+    QCOMPARE(m_messages->shown.size(), 1);
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.lblTitle->text(), QString());
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+}
+
+// Enter presses the focused button and nothing else; Esc does not close the window.
+void tst_Questionnaire::keyboard()
+{
+    auto form = openForm(QStringLiteral("...."));
+    QTest::keyClick(form->fldResponse->button(Yes), Qt::Key_Return);
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Cooling"));
+    QTest::keyClick(form->btnNext, Qt::Key_Return);
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Thawing"));
+    QTest::keyClick(form->btnPrior, Qt::Key_Enter);
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Cooling"));
+    QTest::keyClick(form->btnNext, Qt::Key_Escape);
+    QVERIFY(form->isVisible());
+    QCOMPARE(storedAnswers(), QStringLiteral("...."));
 }
 
 void tst_Questionnaire::mainWindow_data()
