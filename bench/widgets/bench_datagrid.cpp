@@ -11,13 +11,13 @@
 #include "kit/widgets/DataGrid.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -71,13 +71,11 @@ std::unique_ptr<kit::Table> sopTable(kit::Database *db)
     return t;
 }
 
-long residentKiB()
+// Heap bytes in use: unlike the resident size, it does not depend on what earlier runs left
+// mapped, so the share of the rows and of the grid can be told apart.
+double heapMiB()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
 void BM_DatasetOpen(benchmark::State &state)
@@ -95,20 +93,24 @@ void BM_GridOpen(benchmark::State &state)
 {
     kit::Database db;
     db.setPath(databaseWith(int(state.range(0))));
-    long grown = 0;
+    double rows = 0;
+    double view = 0;
     for (auto _ : state) {
-        const long before = residentKiB();
+        const double start = heapMiB();
         auto table = sopTable(&db);
         table->open();
+        const double opened = heapMiB();
         kit::DataSource source(table.get());
         kit::DataGrid grid;
         grid.resize(800, 600);
         grid.bind(&source);
         grid.show();
         benchmark::DoNotOptimize(grid.grab());
-        grown = std::max(grown, residentKiB() - before);
+        rows = opened - start;
+        view = heapMiB() - opened;
     }
-    state.counters["rss_growth_MiB"] = double(grown) / 1024.0;
+    state.counters["rows_heap_MiB"] = rows;
+    state.counters["view_heap_MiB"] = view;
 }
 
 void BM_GridScrollToEnd(benchmark::State &state)
@@ -140,11 +142,13 @@ void BM_ItemPerCellOpen(benchmark::State &state)
 {
     kit::Database db;
     db.setPath(databaseWith(int(state.range(0))));
-    long grown = 0;
+    double rows = 0;
+    double view = 0;
     for (auto _ : state) {
-        const long before = residentKiB();
+        const double start = heapMiB();
         auto table = sopTable(&db);
         table->open();
+        const double opened = heapMiB();
         QTableWidget grid(table->rowCount(), table->fieldCount());
         grid.resize(800, 600);
         for (int r = 0; r < table->rowCount(); ++r) {
@@ -153,9 +157,11 @@ void BM_ItemPerCellOpen(benchmark::State &state)
         }
         grid.show();
         benchmark::DoNotOptimize(grid.grab());
-        grown = std::max(grown, residentKiB() - before);
+        rows = opened - start;
+        view = heapMiB() - opened;
     }
-    state.counters["rss_growth_MiB"] = double(grown) / 1024.0;
+    state.counters["rows_heap_MiB"] = rows;
+    state.counters["view_heap_MiB"] = view;
 }
 
 } // namespace

@@ -56,7 +56,12 @@ void createDatabaseFromSchema(const QString &path)
             error = QStringLiteral("cannot create %1: %2").arg(path, db.lastError().text());
         } else {
             QSqlQuery query(db);
-            for (const QString &statement : statements) {
+            // One transaction without syncs: a fixture is thrown away, and a sync per statement
+            // makes every test slow on a busy disk.
+            QStringList script{QStringLiteral("PRAGMA synchronous = OFF"),
+                               QStringLiteral("BEGIN")};
+            script << statements << QStringLiteral("COMMIT");
+            for (const QString &statement : std::as_const(script)) {
                 if (!query.exec(statement)) {
                     error = statement.left(60) + QStringLiteral(": ") + query.lastError().text();
                     break;

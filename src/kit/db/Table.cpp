@@ -336,15 +336,13 @@ void Table::setIndexName(const QString &indexName)
     reread(true);
 }
 
-void Table::setRange(const QVariantList &keyValues)
+QVariantList Table::boundKeyValues(const QVariantList &keyValues, const char *what) const
 {
-    requireActive();
     if (keyValues.isEmpty() || keyValues.size() > m_keyColumns.size())
-        throw DbError(QStringLiteral("%1: a range needs 1 to %2 key values on index '%3'")
-                          .arg(objectName())
+        throw DbError(QStringLiteral("%1: %2 needs 1 to %3 key values on index '%4'")
+                          .arg(objectName(), QLatin1String(what))
                           .arg(m_keyColumns.size())
                           .arg(m_indexName));
-    checkBrowseMode();
     QVariantList bound;
     for (int i = 0; i < keyValues.size(); ++i) {
         const int vi = m_keyValueIndex[size_t(i)];
@@ -353,6 +351,14 @@ void Table::setRange(const QVariantList &keyValues)
             v = field(vi)->normalized(v);
         bound << Database::toSqlValue(v);
     }
+    return bound;
+}
+
+void Table::setRange(const QVariantList &keyValues)
+{
+    requireActive();
+    const QVariantList bound = boundKeyValues(keyValues, "a range");
+    checkBrowseMode();
     m_range = bound;
     m_hasRange = true;
     reread(false);
@@ -402,19 +408,7 @@ bool Table::findKey(const QVariantList &keyValues)
 {
     requireActive();
     checkBrowseMode();
-    if (keyValues.isEmpty() || keyValues.size() > m_keyColumns.size())
-        throw DbError(QStringLiteral("%1: a key search needs 1 to %2 values on index '%3'")
-                          .arg(objectName())
-                          .arg(m_keyColumns.size())
-                          .arg(m_indexName));
-    QVariantList bound;
-    for (int i = 0; i < keyValues.size(); ++i) {
-        const int vi = m_keyValueIndex[size_t(i)];
-        QVariant v = keyValues[i];
-        if (vi < fieldCount())
-            v = field(vi)->normalized(v);
-        bound << Database::toSqlValue(v);
-    }
+    const QVariantList bound = boundKeyValues(keyValues, "a key search");
     const std::vector<Row> &all = rows();
     for (int r = 0; r < int(all.size()); ++r) {
         bool equal = true;

@@ -70,6 +70,8 @@ private:
     QString columnOf(const QString &fieldName) const;
     QVariant storedValue(const Row &row, const QString &column) const;
     QString selectSql() const;
+    // Key values in the bound form, checked against the current index.
+    QVariantList boundKeyValues(const QVariantList &keyValues, const char *what) const;
 
     QString m_tableName;
     QString m_indexName;

@@ -1,6 +1,7 @@
 #include "RichEditWindow.h"
 
 #include "RichEdit.h"
+#include "RulerBar.h"
 
 #include <QActionGroup>
 #include <QColorDialog>
@@ -32,7 +33,14 @@ RichEditWindow::RichEditWindow(QWidget *parent)
     setSizeGripEnabled(true);
     resize(640, 480);
     m_main->setWindowFlags(Qt::Widget);
-    m_main->setCentralWidget(m_editor);
+    auto *central = new QWidget(m_main);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_ruler = new RulerBar(m_editor, central);
+    column->addWidget(m_ruler);
+    column->addWidget(m_editor);
+    m_main->setCentralWidget(central);
     m_editor->setObjectName(QStringLiteral("editor"));
     m_editor->menuAction(RichEdit::MenuAction::EditorWindow)->setVisible(false);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
@@ -131,6 +139,11 @@ void RichEditWindow::buildMenusAndBars()
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(m_toolBar->toggleViewAction());
     view->addAction(m_formatBar->toggleViewAction());
+    QAction *ruler = view->addAction(QStringLiteral("&Ruler"));
+    ruler->setObjectName(QStringLiteral("showRuler"));
+    ruler->setCheckable(true);
+    ruler->setChecked(true);
+    connect(ruler, &QAction::toggled, m_ruler, &QWidget::setVisible);
     QAction *status = view->addAction(QStringLiteral("&Status Bar"));
     status->setCheckable(true);
     status->setChecked(true);

@@ -13,10 +13,11 @@ class QToolBar;
 namespace kit {
 
 class RichEdit;
+class RulerBar;
 class SpellChecker;
 
 // The editor window of a RichEdit: a larger editor on a copy of the text with a menu, a tool
-// bar, a format bar and a status bar, printing and page set-up. "Save and Exit" accepts the
+// bar, a format bar, a ruler and a status bar, printing and page set-up. "Save and Exit" accepts the
 // window; Escape, "Exit" and the close box reject it. The opener decides what acceptance does.
 class RichEditWindow : public QDialog
 {
@@ -34,6 +35,7 @@ public:
     QMenuBar *menuBar() const;
     QToolBar *toolBar() const { return m_toolBar; }
     QToolBar *formatBar() const { return m_formatBar; }
+    RulerBar *ruler() const { return m_ruler; }
     QStatusBar *statusBar() const;
     QAction *action(const QString &objectName) const;
     // Puts a screen's own button into the tool bar, right of Undo and Redo.
@@ -58,6 +60,7 @@ private:
     RichEdit *m_editor;
     QToolBar *m_toolBar;
     QToolBar *m_formatBar;
+    RulerBar *m_ruler = nullptr;
     QAction *m_afterRedo = nullptr;
     QLabel *m_position;
     QLabel *m_modified;

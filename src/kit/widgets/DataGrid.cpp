@@ -7,7 +7,6 @@
 #include "kit/services/ErrorGuard.h"
 #include "kit/services/Messages.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -225,13 +224,13 @@ void DataGrid::deleteCurrentRecord()
     Dataset *ds = dataset();
     if (!ds || !ds->isActive() || !ds->canModify() || ds->rowCount() == 0)
         return;
-    if (!m_delete) {
-        QApplication::beep();
-        return;
-    }
     guarded([&] {
-        if (Messages::instance().confirm(QStringLiteral("Delete record?")))
+        if (!Messages::instance().confirm(QStringLiteral("Delete record?")))
+            return;
+        if (m_delete)
             m_delete(*ds);
+        else
+            ds->remove();
     });
 }
 

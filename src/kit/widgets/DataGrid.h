@@ -25,8 +25,8 @@ class GridDelegate;
 // enters insert state and when an inserted record is posted.
 //
 // Options, each switchable: in-place editing, the Insert key inserting a record, Ctrl+Delete
-// deleting the current record after the confirmation "Delete record?" (through the delete
-// handler the screen supplies: the dataset layer has no delete of its own).
+// deleting the current record after the confirmation "Delete record?" (Dataset::remove(), or a
+// delete handler that the screen supplies).
 class DataGrid : public QTableView
 {
     Q_OBJECT

@@ -170,8 +170,14 @@ void DbLineEdit::onTextEdited(const QString &edited)
 void DbLineEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (!isModified() && field())
-        showValue();
+    const Field *f = field();
+    // Only a text shown differently while focused is replaced, so the selection that entering
+    // the edit made stays.
+    if (isModified() || !f || textOf(*f, true) == text())
+        return;
+    showValue();
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        selectAll();
 }
 
 void DbLineEdit::focusOutEvent(QFocusEvent *event)

@@ -139,7 +139,7 @@ void DbNavigator::updateButtons()
     const bool enabled[ButtonCount] = {
         up, up, up, down, down, down,
         modify,
-        modify && bool(m_delete) && ds->rowCount() > 0,
+        modify && ds->rowCount() > 0,
         modify && !editing,
         modify && editing,
         modify && editing,
@@ -171,10 +171,12 @@ void DbNavigator::act(Button which)
     case Last: ds->last(); break;
     case Insert: ds->insert(); break;
     case Delete:
-        if (!m_delete || ds->rowCount() == 0)
+        if (ds->rowCount() == 0 || !Messages::instance().confirm(QStringLiteral("Delete record?")))
             return;
-        if (Messages::instance().confirm(QStringLiteral("Delete record?")))
+        if (m_delete)
             m_delete(*ds);
+        else
+            ds->remove();
         break;
     case Edit: ds->edit(); break;
     case Post: ds->post(); break;

@@ -19,9 +19,9 @@ class DataSource;
 
 // A navigator bar over a data source: buttons that move, edit and post its dataset, each
 // enabled by the dataset's state. A screen shows any subset of the fourteen buttons. The page
-// buttons move 10 rows; Delete asks "Delete record?" first and then calls the delete handler
-// (the dataset layer has no delete of its own); a held move button repeats after 500 ms, then
-// every 100 ms.
+// buttons move 10 rows; Delete asks "Delete record?" first and then removes the record (or calls
+// the delete handler a screen supplies); a held move button repeats after 500 ms, then every
+// 100 ms.
 class DbNavigator : public QWidget
 {
     Q_OBJECT

@@ -72,8 +72,10 @@ void LookupCombo::followRecord()
 void LookupCombo::picked(int row)
 {
     Dataset *ds = dataset();
-    if (!ds || !ds->isActive() || row < 0)
+    if (!ds || !ds->isActive() || row < 0) {
+        reportCloseUp();
         return;
+    }
     m_syncing = true;
     guarded([&] { ds->setCurrentRow(row); });
     m_syncing = false;
@@ -81,11 +83,22 @@ void LookupCombo::picked(int row)
         followRecord();
     else
         setCurrentIndex(row);
+    reportCloseUp();
 }
 
 void LookupCombo::hidePopup()
 {
     QComboBox::hidePopup();
+    // The list hides before it reports the pick; the close-up waits for that pick, if any.
+    m_closeUpPending = true;
+    QMetaObject::invokeMethod(this, &LookupCombo::reportCloseUp, Qt::QueuedConnection);
+}
+
+void LookupCombo::reportCloseUp()
+{
+    if (!m_closeUpPending)
+        return;
+    m_closeUpPending = false;
     Q_EMIT closedUp();
 }
 

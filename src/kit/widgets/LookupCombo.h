@@ -14,8 +14,8 @@ class DatasetTableModel;
 // A drop-down list over a lookup dataset, showing its lookup field. Picking an entry makes that
 // record the dataset's current one. While it follows the record, its text is that of the current
 // record and moves with it; otherwise it starts empty and shows what was picked last.
-// closedUp() is emitted after the list closes, with or without a pick (the pick has been applied
-// by then).
+// closedUp() is emitted after the list closes, with or without a pick: right after a pick has
+// been applied, or, when the list closes without one, from the event loop.
 class LookupCombo : public QComboBox
 {
     Q_OBJECT
@@ -41,11 +41,13 @@ Q_SIGNALS:
 private:
     void picked(int row);
     void followRecord();
+    void reportCloseUp();
 
     DatasetTableModel *m_model;
     QString m_fieldName;
     bool m_follow = true;
     bool m_syncing = false;
+    bool m_closeUpPending = false;
     QList<QMetaObject::Connection> m_connections;
 };
 

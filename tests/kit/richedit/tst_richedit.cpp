@@ -2,6 +2,7 @@
 #include "kit/richedit/ParagraphDialog.h"
 #include "kit/richedit/RichEdit.h"
 #include "kit/richedit/RichEditWindow.h"
+#include "kit/richedit/RulerBar.h"
 #include "kit/richedit/TabsDialog.h"
 #include "kit/services/ScriptedMessages.h"
 #include "kit/spell/LiveSpelling.h"
@@ -51,6 +52,7 @@ private slots:
     void liveSpellingMenuOverUnderlinedWord();
     void editorWindowLayout();
     void formatBarFollowsAndFormats();
+    void rulerMarkersChangeParagraph();
     void editorWindowClose_data();
     void editorWindowClose();
     void editorWindowKeepsOwnerUndo();
@@ -358,6 +360,38 @@ void tst_RichEdit::formatBarFollowsAndFormats()
     QVERIFY(wash.charFormat().fontItalic());
     QCOMPARE(m_edit->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
+}
+
+void tst_RichEdit::rulerMarkersChangeParagraph()
+{
+    RichEditWindow *window = m_edit->openEditorWindow();
+    window->resize(700, 400);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    kit::RulerBar *ruler = window->ruler();
+    QVERIFY(ruler->isVisible());
+    RichEdit *inner = window->editor();
+    const auto format = [inner] { return inner->textCursor().blockFormat(); };
+    const int bottom = ruler->height() - 3;
+    // Left indent (lower marker) to one inch: the first line stays at the margin.
+    QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(0), bottom));
+    QTest::mouseMove(ruler, QPoint(ruler->xFor(96), bottom));
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(96), bottom));
+    QCOMPARE(format().leftMargin(), 96.0);
+    QCOMPARE(format().leftMargin() + format().textIndent(), 0.0);
+    // First-line marker (upper) to half an inch.
+    QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(0), 3));
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(48), 3));
+    QCOMPARE(format().textIndent(), -48.0);
+    // A click sets a tab stop at two inches; dragged off the ruler it is cleared again.
+    QTest::mouseClick(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(192), bottom));
+    QCOMPARE(format().tabPositions().size(), 1);
+    QCOMPARE(format().tabPositions().first().position, 192.0);
+    QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(192), bottom));
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(192), bottom + 40));
+    QVERIFY(format().tabPositions().isEmpty());
+    window->action(QStringLiteral("showRuler"))->trigger();
+    QVERIFY(!ruler->isVisible());
+    window->reject();
 }
 
 void tst_RichEdit::editorWindowClose_data()

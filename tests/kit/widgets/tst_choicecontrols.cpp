@@ -201,19 +201,26 @@ void TestChoiceControls::lookupPickMovesTheTable()
     QCOMPARE(combo.count(), 4);
     QCOMPARE(combo.shownText(), QStringLiteral("SOP 1"));
     QSignalSpy closed(&combo, &LookupCombo::closedUp);
+    // The close-up handler finds the pick applied already.
+    QList<int> currentAtCloseUp;
+    connect(&combo, &LookupCombo::closedUp, this,
+            [&] { currentAtCloseUp << table->currentRow(); });
     combo.showPopup();
     QTest::keyClick(combo.view(), Qt::Key_Down);
     QTest::keyClick(combo.view(), Qt::Key_Down);
     QTest::keyClick(combo.view(), Qt::Key_Return);
     QCOMPARE(closed.count(), 1);
+    QCOMPARE(currentAtCloseUp, QList<int>{2});
     QCOMPARE(table->currentRow(), 2);
     QCOMPARE(combo.shownText(), QStringLiteral("SOP 3"));
 
     // Closed without a pick: reported all the same, nothing moves.
     combo.showPopup();
     QTest::keyClick(combo.view(), Qt::Key_Escape);
-    QCOMPARE(closed.count(), 2);
+    QTRY_COMPARE(closed.count(), 2);
     QCOMPARE(table->currentRow(), 2);
+    QTest::qWait(20);
+    QCOMPARE(closed.count(), 2);
 }
 
 void TestChoiceControls::lookupFollowsTheRecord()

@@ -357,33 +357,42 @@ void TestDataGrid::ctrlDeleteAsksFirst_data()
 {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("ownHandler");
     QTest::addColumn<int>("asked");
     QTest::addColumn<int>("deleted");
-    QTest::newRow("yes") << true << true << 1 << 1;
-    QTest::newRow("no") << true << false << 1 << 0;
-    QTest::newRow("switched off") << false << true << 0 << 0;
+    QTest::newRow("yes") << true << true << false << 1 << 1;
+    QTest::newRow("no") << true << false << false << 1 << 0;
+    QTest::newRow("switched off") << false << true << false << 0 << 0;
+    QTest::newRow("screen's handler") << true << true << true << 1 << 0;
 }
 
 void TestDataGrid::ctrlDeleteAsksFirst()
 {
     QFETCH(bool, enabled);
     QFETCH(bool, answer);
+    QFETCH(bool, ownHandler);
     QFETCH(int, asked);
     QFETCH(int, deleted);
     DataGrid *g = makeGrid();
     g->setDeleteKeyEnabled(enabled);
-    QList<int> deletedRows;
-    g->setDeleteHandler([&](Dataset &ds) { deletedRows << ds.currentRow(); });
+    QList<int> handled;
+    if (ownHandler)
+        g->setDeleteHandler([&](Dataset &ds) { handled << ds.currentRow(); });
     g->show();
     table->setCurrentRow(4);
+    QSignalSpy changed(g, &DataGrid::rowChanged);
     fx->messages->answers.push_back(answer);
     QTest::keyClick(g->viewport(), Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(fx->messages->confirmed.size(), asked);
     if (asked)
         QCOMPARE(fx->messages->confirmed.first(), QStringLiteral("Delete record?"));
-    QCOMPARE(deletedRows.size(), deleted);
-    if (deleted)
-        QCOMPARE(deletedRows.first(), 4);
+    QCOMPARE(handled, ownHandler ? QList<int>{4} : QList<int>());
+    QCOMPARE(g->model()->rowCount(), 30 - deleted);
+    QCOMPARE(table->recordCount(), 30 - deleted);
+    QCOMPARE(changed.count(), deleted);
+    QCOMPARE(g->currentIndex().row(), 4);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(),
+             deleted ? QStringLiteral("SOP 6") : QStringLiteral("SOP 5"));
 }
 
 void TestDataGrid::cellColorsSeeThePaintedRow()

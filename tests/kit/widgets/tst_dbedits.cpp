@@ -26,6 +26,7 @@ private Q_SLOTS:
     void changingKeysStartAnEdit_data();
     void changingKeysStartAnEdit();
     void navigationKeysDoNotEdit();
+    void contextMenuPasteStartsAnEdit();
     void textIsWrittenWhenFocusLeaves();
     void escapeShowsStoredValue();
     void inputLimitedToFieldSize();
@@ -150,6 +151,22 @@ void TestDbEdits::navigationKeysDoNotEdit()
         QTest::keyClick(edit, key);
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(table->state(), DatasetState::Browse);
+}
+
+void TestDbEdits::contextMenuPasteStartsAnEdit()
+{
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    auto *edit = new DbLineEdit;
+    edit->bind(source.get(), QStringLiteral("FacilityName"));
+    showAndFocus(edit);
+    edit->paste(); // what the context menu's Paste calls
+    QCOMPARE(table->state(), DatasetState::Insert);
+    QCOMPARE(inserts, 1);
+    QCOMPARE(edit->text(), QStringLiteral("clip"));
+    QVERIFY(edit->isModified());
+    edit->clearFocus();
+    QCOMPARE(table->fieldByName(QStringLiteral("FacilityName"))->asString(),
+             QStringLiteral("clip"));
 }
 
 void TestDbEdits::textIsWrittenWhenFocusLeaves()
@@ -369,9 +386,14 @@ void TestDbEdits::numericDisplayFormat()
     QCOMPARE(DbNumericEdit::formatted(value), text);
     fx->db.exec(QStringLiteral("INSERT INTO Facility (FontSize) VALUES (%1)").arg(value));
     table->refresh();
-    DbNumericEdit edit;
-    edit.bind(source.get(), QStringLiteral("FontSize"));
-    QCOMPARE(edit.text(), text);
+    auto *edit = new DbNumericEdit;
+    edit->bind(source.get(), QStringLiteral("FontSize"));
+    QCOMPARE(edit->text(), text);
+    showAndFocus(edit);
+    QCOMPARE(edit->text(), QString::number(value));
+    edit->clearFocus();
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(table->state(), DatasetState::Browse);
 }
 
 void TestDbEdits::dateParsesTwoDigitYears_data()

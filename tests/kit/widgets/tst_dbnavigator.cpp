@@ -143,20 +143,23 @@ void TestDbNavigator::editOnEmptyTableInserts()
     nav->button(Nav::Post)->click();
     QCOMPARE(table->state(), DatasetState::Browse);
     QCOMPARE(table->recordCount(), 1);
-    QVERIFY(nav->button(Nav::Delete)->isEnabled() == false); // no delete handler given
+    QVERIFY(nav->button(Nav::Delete)->isEnabled());
 }
 
 void TestDbNavigator::deleteAsksFirst_data()
 {
     QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("ownHandler");
     QTest::addColumn<int>("deleted");
-    QTest::newRow("yes") << true << 1;
-    QTest::newRow("no") << false << 0;
+    QTest::newRow("yes") << true << false << 1;
+    QTest::newRow("no") << false << false << 0;
+    QTest::newRow("yes, screen's handler") << true << true << 1;
 }
 
 void TestDbNavigator::deleteAsksFirst()
 {
     QFETCH(bool, answer);
+    QFETCH(bool, ownHandler);
     QFETCH(int, deleted);
     fx->addSops(3);
     table = fx->sopListing();
@@ -164,12 +167,23 @@ void TestDbNavigator::deleteAsksFirst()
     source = std::make_unique<DataSource>(table.get());
     nav = std::make_unique<DbNavigator>();
     int calls = 0;
-    nav->setDeleteHandler([&](Dataset &) { ++calls; });
+    if (ownHandler)
+        nav->setDeleteHandler([&](Dataset &ds) {
+            ++calls;
+            ds.remove();
+        });
     nav->bind(source.get());
+    nav->button(Nav::Next)->click();
     fx->messages->answers.push_back(answer);
     nav->button(Nav::Delete)->click();
     QCOMPARE(fx->messages->confirmed, QStringList{QStringLiteral("Delete record?")});
-    QCOMPARE(calls, deleted);
+    QCOMPARE(calls, ownHandler ? 1 : 0);
+    QCOMPARE(table->recordCount(), 3 - deleted);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(),
+             deleted ? QStringLiteral("SOP 3") : QStringLiteral("SOP 2"));
+    table->close();
+    table->open();
+    QCOMPARE(table->recordCount(), 3 - deleted);
 }
 
 void TestDbNavigator::savedPlace()
