@@ -182,9 +182,10 @@ void tst_ContactForm::pickAnotherAuthority()
              QStringLiteral("Department of Agriculture"));
     QCOMPARE(screen->fldAddress->text(), QStringLiteral("1 Capitol Way"));
     QCOMPARE(screen->fldCounty->text(), QStringLiteral("Hill"));
-    QVERIFY(screen->Image1->isEmpty());
+    // The close-up is reported once the list has applied the pick.
+    QTRY_VERIFY(screen->Image1->isEmpty());
     // A web address of blanks shows as its blanks after a pick and opens nothing.
-    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("   "));
+    QTRY_COMPARE(screen->fldWebSite->text(), QStringLiteral("   "));
     QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
     QVERIFY(m_shell->opened.isEmpty());
 }
@@ -197,7 +198,7 @@ void tst_ContactForm::closeUpWithoutPickRefreshes()
     screen->Image1->blank();
     screen->fldFacName->showPopup();
     screen->fldFacName->hidePopup();
-    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("https://health.example.gov"));
+    QTRY_COMPARE(screen->fldWebSite->text(), QStringLiteral("https://health.example.gov"));
     QVERIFY(!screen->Image1->isEmpty());
 }
 
