@@ -546,10 +546,29 @@ void Parser::text(QByteArrayView bytes)
 {
     GroupState &s = state();
     switch (s.destination) {
-    case Destination::Body:
-        for (const char b : bytes)
-            appendByte(static_cast<unsigned char>(b));
+    case Destination::Body: {
+        // Printable ASCII, nearly all of a text, goes in as one piece.
+        qsizetype i = 0;
+        const qsizetype n = bytes.size();
+        while (i < n) {
+            qsizetype j = i;
+            if (!m_pendingLead) {
+                while (j < n && bytes[j] >= 0x20 && bytes[j] < 0x7f)
+                    ++j;
+            }
+            if (j > i) {
+                if (!m_text.isEmpty() && !(m_textChars == s.chars))
+                    flushText();
+                if (m_text.isEmpty())
+                    m_textChars = s.chars;
+                m_text.append(QLatin1StringView(bytes.data() + i, j - i));
+                i = j;
+                continue;
+            }
+            appendByte(static_cast<unsigned char>(bytes[i++]));
+        }
         return;
+    }
     case Destination::FontTable:
         for (const char b : bytes) {
             if (b == ';')
