@@ -1,6 +1,11 @@
-# Warnings on and treated as errors for our own code; sanitizers for the test build.
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-                    -Werror)
+# Warnings on for our own code; sanitizers for the test build.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+# The test build fails on any warning; a user's release build only reports them, since newer
+# compilers find new things to warn about.
+option(VELMORA_WERROR "Treat warnings as errors" OFF)
+if(VELMORA_WERROR)
+    add_compile_options(-Werror)
+endif()
 
 
 if(VELMORA_SANITIZE)

@@ -5,6 +5,7 @@ VELMORA_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev
     gstreamer1.0-plugins-good
+    libsqlite3-dev
     libhunspell-dev hunspell-en-us
     libbenchmark-dev
     fonts-liberation fonts-dejavu-core

@@ -1,5 +1,5 @@
 -- The Velmora database: eleven tables and their named indexes.
--- Used by the catalogue builder and by the test fixtures; the program itself creates nothing.
+-- Used by the catalogue builder and by the test fixtures. The program itself creates nothing.
 --
 -- Index naming: SQLite names indexes per database, the program names them per table, so an
 -- index is stored as "<Table>.<IndexName>" (for example "SOPSteps.Primary"). A component that

@@ -62,16 +62,19 @@ int print(const QString &text, bool damaged)
     return damaged ? exitDamaged : exitOk;
 }
 
-std::optional<std::optional<int>> parseSize(const char *arg)
+// A size of "-" or "" keeps each run's own size. Returns false for an invalid size.
+bool parseSize(const char *arg, std::optional<int> *size)
 {
+    size->reset();
     const QString text = QString::fromLocal8Bit(arg).trimmed();
     if (text.isEmpty() || text == u'-')
-        return std::optional<int>();
+        return true;
     bool ok = false;
     const int points = text.toInt(&ok);
     if (!ok || points < 1 || points > 1638)
-        return std::nullopt;
-    return std::optional<int>(points);
+        return false;
+    *size = points;
+    return true;
 }
 
 } // namespace
@@ -91,8 +94,8 @@ int main(int argc, char **argv)
                      result.damaged);
     }
     if (command == "refont" && argc == 6) {
-        const auto size = parseSize(argv[3]);
-        if (!size) {
+        std::optional<int> size;
+        if (!parseSize(argv[3], &size)) {
             std::fprintf(stderr, "velmora-rtf: bad size %s\n", argv[3]);
             return exitUsage;
         }
@@ -100,7 +103,7 @@ int main(int argc, char **argv)
         if (!input)
             return exitUsage;
         bool damaged = false;
-        const QByteArray out = refont(*input, QString::fromLocal8Bit(argv[2]), *size, &damaged);
+        const QByteArray out = refont(*input, QString::fromLocal8Bit(argv[2]), size, &damaged);
         if (!writeFile(argv[5], out))
             return exitUsage;
         return damaged ? exitDamaged : exitOk;

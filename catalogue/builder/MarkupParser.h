@@ -1,0 +1,18 @@
+#pragma once
+
+#include "MarkupDocument.h"
+
+namespace catalogue {
+
+// Reads the light markup of the catalogue's content texts: blank-line separated paragraphs,
+// "# " and "## " headings, "- " bullets, "|" tables, **bold**, *italic* and __underline__.
+// A backslash takes the next character literally.
+class MarkupParser
+{
+public:
+    // firstLine is the line number of the text's first line in its file, for error messages.
+    static MarkupDocument parse(const QString &text, int firstLine = 1);
+    static MarkupLine parseInline(const QString &text, QString *error = nullptr);
+};
+
+} // namespace catalogue

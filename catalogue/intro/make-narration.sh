@@ -1,0 +1,31 @@
+#!/bin/sh
+# Speaks the two narration scripts of the introduction and encodes them as the MP3 files the
+# introduction screen plays. The MP3s are committed, so building Velmora needs neither tool;
+# rerun this after editing track2.txt or track3.txt (Debian packages: espeak-ng, lame).
+set -eu
+cd "$(dirname "$0")"
+
+for tool in espeak-ng lame; do
+    command -v "$tool" >/dev/null 2>&1 || {
+        echo "make-narration.sh: $tool is missing (apt-get install espeak-ng lame)" >&2
+        exit 1
+    }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# speak SCRIPT OUTPUT TITLE
+speak() {
+    # The scripts are written for reading; the synthesizer needs the abbreviations spelt for
+    # the ear ("SOP" would come out as a word, "HACCP" as a cough).
+    sed -e 's/\bSOP\b/S.O.P./g' -e 's/\bHACCP\b/hassup/g' "$1" > "$work/spoken.txt"
+    # A calm pace and short pauses between words suit listeners who are new to the subject;
+    # espeak writes 22.05 kHz mono, which a 48 kbit/s mono MP3 keeps well.
+    espeak-ng -v en-us -s 150 -g 2 -p 45 -f "$work/spoken.txt" -w "$work/speech.wav"
+    lame --quiet -m m -b 48 --tt "$3" --ta "Velmora" --tl "Velmora Introduction" \
+        "$work/speech.wav" "$2"
+}
+
+speak track2.txt Track2.MP3 "Active Managerial Control"
+speak track3.txt Track3.MP3 "Standard Operating Procedures"

@@ -1,0 +1,14 @@
+#include "AuthoringScreens.h"
+
+#include "QuestPrompt.h"
+#include "Questionnaire.h"
+
+#include <kit/services/ScreenRegistry.h>
+
+void registerAuthoringScreens()
+{
+    kit::ScreenRegistry::add(QStringLiteral("TfrmQuestPrompt"),
+                             [] { return new TfrmQuestPrompt; });
+    kit::ScreenRegistry::add(QStringLiteral("TfrmQuestionnaire"),
+                             [] { return new TfrmQuestionnaire; });
+}

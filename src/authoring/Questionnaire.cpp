@@ -1,0 +1,212 @@
+#include "Questionnaire.h"
+
+#include "ScreenGeometry.h"
+
+#include <data/SOPData.h>
+#include <kit/richedit/DbRichEdit.h>
+#include <kit/services/Help.h>
+#include <kit/services/Messages.h>
+#include <kit/widgets/DbRadioGroup.h>
+
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+
+namespace {
+
+enum Answer { NoAnswer = -1, Yes = 0, No = 1 };
+
+bool boolField(const char *name)
+{
+    return Data->tblQuestions->fieldByName(QLatin1String(name))->asBoolean();
+}
+
+void say(const QString &text)
+{
+    kit::Messages::instance().showMessage(text);
+}
+
+QPushButton *button(const QString &name, const QString &text, const QRect &place, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(place);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Made with its items, so that its buttons come first in the focus order.
+kit::DbRadioGroup *responseGroup(QWidget *parent)
+{
+    auto *group = new kit::DbRadioGroup(parent);
+    group->setObjectName(QStringLiteral("fldResponse"));
+    group->setTitle(QStringLiteral("Response"));
+    group->setColumns(2);
+    group->setItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    // The style's usual margins leave the buttons no room in the group's 46 pixels.
+    group->layout()->setContentsMargins(8, 0, 8, 0);
+    return group;
+}
+
+} // namespace
+
+TfrmQuestionnaire::TfrmQuestionnaire(QWidget *parent)
+    : kit::Screen(parent)
+    , fldResponse(responseGroup(this))
+    , btnNext(button(QStringLiteral("btnNext"), QStringLiteral("Next Question"),
+                     {633, 185, 146, 25}, this))
+    , btnPrior(button(QStringLiteral("btnPrior"), QStringLiteral("Previous Question"),
+                      {35, 185, 146, 25}, this))
+    , btnClose(button(QStringLiteral("btnClose"), QStringLiteral("Stop and Close Form"),
+                      {234, 185, 151, 25}, this))
+    , fldQuestion(new kit::DbRichEdit(this))
+    , Button1(button(QStringLiteral("Button1"), QStringLiteral("Help"), {79, 125, 87, 25}, this))
+    , lblTitle(new QLabel(this))
+{
+    setObjectName(QStringLiteral("frmQuestionnaire"));
+    setWindowTitle(QStringLiteral("Questionnaire"));
+    setFixedSize(clientSizeOf(QSize(827, 268)));
+    setFont(QFont(QStringLiteral("Arial"), 10));
+    setHelpContext(HelpContext);
+
+    QFont bold(QStringLiteral("Arial"), 10, QFont::Bold);
+    fldResponse->setFont(bold);
+    fldResponse->setGeometry(50, 60, 146, 46);
+
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(bold);
+    lblTitle->setTextFormat(Qt::PlainText);
+    lblTitle->setWordWrap(true);
+    lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblTitle->setGeometry(240, 23, 551, 38);
+
+    fldQuestion->setObjectName(QStringLiteral("fldQuestion"));
+    fldQuestion->setReadOnly(true);
+    fldQuestion->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    fldQuestion->setLineWidth(2);
+    QPalette cream = fldQuestion->palette();
+    cream.setColor(QPalette::Base, QColor(255, 251, 240));
+    fldQuestion->setPalette(cream);
+    fldQuestion->setGeometry(240, 65, 516, 95);
+    fldQuestion->setDataSource(Data->dsrQuestions);
+    fldQuestion->setDataField(QStringLiteral("Question"));
+
+    onClicked(btnNext, [this] {
+        const auto closeWhenOver = qScopeGuard([this] {
+            if (std::exchange(m_closeRequested, false))
+                done(QDialog::Rejected);
+        });
+        btnNextClick();
+    });
+    onClicked(btnPrior, [this] { btnPriorClick(); });
+    setModalResult(btnClose, QDialog::Accepted);
+    onClicked(btnClose, [this] { btnCloseClick(); });
+    onClicked(Button1, [this] { Button1Click(); });
+}
+
+void TfrmQuestionnaire::FormShow()
+{
+    kit::Table *questions = Data->tblQuestions;
+    // With no question there is no text to edit, and an edit would insert one.
+    fldQuestion->setReadOnly(!Data->AuthoringAllowed || questions->isEmpty());
+
+    questions->first();
+    int answered = 0;
+    while (!questions->eof()) {
+        if (!boolField("Completed")) {
+            if (answered > 0)
+                say(QStringLiteral("The first unanswered question will be displayed!"));
+            break;
+        }
+        questions->next();
+        ++answered;
+    }
+    if (questions->eof() && boolField("Completed")) {
+        say(QStringLiteral("Questionnaire has been completed, the first question will be "
+                           "displayed!"));
+        questions->first();
+        fldResponse->setItemIndex(boolField("Response") ? Yes : No);
+    }
+    showTitle();
+}
+
+void TfrmQuestionnaire::SetCompleted()
+{
+    kit::Table *questions = Data->tblQuestions;
+    if (questions->state() == kit::DatasetState::Browse) {
+        // Edit on a table without rows would insert one: with no question there is nothing
+        // to answer.
+        if (questions->isEmpty())
+            return;
+        questions->edit();
+    }
+    questions->fieldByName(QStringLiteral("Response"))->setAsBoolean(
+        fldResponse->itemIndex() == Yes);
+    questions->fieldByName(QStringLiteral("Completed"))->setAsBoolean(true);
+    questions->post();
+}
+
+void TfrmQuestionnaire::btnNextClick()
+{
+    kit::Table *questions = Data->tblQuestions;
+    if (fldResponse->itemIndex() > NoAnswer)
+        SetCompleted();
+    questions->next();
+    if (questions->eof()) {
+        kit::Table *open = Data->tblOpenQuestions;
+        open->close();
+        open->open();
+        if (open->recordCount() < 1) {
+            say(QStringLiteral("Questionnaire complete, continue to create SOP!"));
+            m_closeRequested = true;
+        } else {
+            say(QStringLiteral("Questionnaire is NOT complete, all questions must be completed "
+                               "prior to creating SOP!"));
+            questions->setIndexName(QStringLiteral("QuestionId"));
+            questions->findKey({open->fieldByName(QStringLiteral("QuestionID"))->value()});
+            questions->setIndexName(QStringLiteral("PrimaryKey"));
+        }
+    }
+    showStoredAnswer();
+    showTitle();
+}
+
+void TfrmQuestionnaire::btnPriorClick()
+{
+    Data->tblQuestions->prior();
+    showStoredAnswer();
+    showTitle();
+}
+
+void TfrmQuestionnaire::btnCloseClick()
+{
+    if (fldResponse->itemIndex() > NoAnswer)
+        SetCompleted();
+}
+
+void TfrmQuestionnaire::FormClose()
+{
+    if (fldResponse->itemIndex() > NoAnswer)
+        SetCompleted();
+}
+
+void TfrmQuestionnaire::Button1Click()
+{
+    kit::Help::instance().showContext(HelpContext);
+}
+
+// An answered question shows its stored answer; an open one shows none, so that leaving it
+// records nothing the user did not choose.
+void TfrmQuestionnaire::showStoredAnswer()
+{
+    fldResponse->setItemIndex(NoAnswer);
+    if (boolField("Completed"))
+        fldResponse->setItemIndex(boolField("Response") ? Yes : No);
+}
+
+void TfrmQuestionnaire::showTitle()
+{
+    lblTitle->setText(Data->tblQuestions->fieldByName(QStringLiteral("Title"))->asString());
+}

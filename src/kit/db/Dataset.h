@@ -1,0 +1,167 @@
+#pragma once
+
+#include "DatasetState.h"
+#include "Field.h"
+#include "FieldDef.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+class Database;
+
+
+// One record as a dataset keeps it: the SQLite rowid and the values of the declared fields,
+// followed by any columns the dataset needs for ordering but does not declare.
+struct Row
+{
+    qint64 rowid = 0;
+    QVector<QVariant> values;
+};
+
+// The records of a table or query, read into memory, with a current record and an editing state.
+//
+// Position rules, for a dataset that shows the records A, B, C:
+//
+//     open()              current A, bof() true,  eof() false
+//     next(); next()      current C, eof() false
+//     next()              current C, eof() true   (end of data: Next on the last record)
+//     prior()             current B, eof() false
+//     first()             current A, bof() true
+//     last()              current C, eof() true
+//
+// An empty dataset has no current record and is at bof() and eof() at once; fields read empty.
+//
+// Editing: edit() copies the current record into an edit buffer (on an empty dataset it
+// inserts), insert() starts a new record before the current one, and the AfterInsert handler
+// runs at once. post() runs BeforePost, then writes the record in one transaction; when
+// BeforePost or the write throws, nothing is written and the state stays. cancel() drops the
+// buffer. Any move, refresh, range, filter, index change or keyed search first ends a pending
+// edit: a record with a changed field is posted, an unchanged one cancelled. Values written by
+// AfterInsert count as changes, so a new record holding only its defaults is posted.
+//
+// Signals tell data-aware controls what to re-read: recordMoved (another record is current),
+// dataReread (the set of shown records changed), stateChanged, fieldChanged, posted, cancelled.
+class Dataset : public QObject
+{
+    Q_OBJECT
+
+public:
+    Dataset(Database *database, const QString &name, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    Database *database() const { return m_database; }
+
+    // Declaration (before the first open).
+    Field *addField(const FieldDef &def);
+    QList<Field *> fields() const;
+    int fieldCount() const { return int(m_fields.size()); }
+    Field *field(int index) const;
+    Field *findField(const QString &name) const;   // letter case ignored; nullptr when absent
+    Field *fieldByName(const QString &name) const; // throws DbError when absent
+
+    void open();
+    void close();
+    bool isActive() const { return m_state != DatasetState::Inactive; }
+    void refresh();
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+
+    // Stored records shown (inside range and filter); a record being inserted is not counted.
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+
+    // Rows as a view shows them, a record being inserted included, and the current one of them.
+    int rowCount() const { return int(m_rows.size()); }
+    int currentRow() const { return m_pos; }
+    void setCurrentRow(int row);
+    QVariant rowValue(int row, int fieldIndex) const;
+
+    DatasetState state() const { return m_state; }
+    bool isEditing() const
+    {
+        return m_state == DatasetState::Edit || m_state == DatasetState::Insert;
+    }
+    bool isModified() const { return m_modified; }
+    virtual bool canModify() const { return false; }
+
+    void edit();
+    void insert();
+    void post();
+    void cancel();
+    // Deletes the current record (a record being inserted is just cancelled); the next record
+    // becomes current, or the previous one when the last was deleted.
+    void remove();
+    // Posts a changed record or cancels an unchanged one; nothing while browsing.
+    void checkBrowseMode();
+
+    std::function<void(Dataset &)> afterInsert;
+    std::function<void(Dataset &)> beforePost;
+
+    // Used by Field.
+    QVariant fieldValue(int index) const;
+    QVariant fieldOldValue(int index) const;
+    void setFieldValue(int index, const QVariant &value);
+
+Q_SIGNALS:
+    void opened();
+    void closed();
+    void dataReread();
+    void recordMoved();
+    void stateChanged();
+    void fieldChanged(kit::Field *field);
+    void posted(bool inserted);
+    void removed();
+    void cancelled();
+
+protected:
+    // Prepares an open (resolves columns); may throw, leaving the dataset closed.
+    virtual void prepareOpen() {}
+    virtual std::vector<Row> fetchRows() = 0;
+    // Writes a record; for an insert it sets row.rowid and any key the database assigned.
+    virtual void writeRecord(Row &row, bool inserting, const std::vector<bool> &changed);
+    virtual void deleteRecord(const Row &row);
+    // Whether a posted record still belongs to the shown records (range and filter).
+    virtual bool rowBelongs(const Row &row) const;
+    // Index order of two records.
+    virtual bool rowLess(const Row &a, const Row &b) const;
+    // Number of values a record keeps (declared fields plus hidden columns).
+    virtual int valueCount() const { return fieldCount(); }
+
+    void requireActive() const;
+    // Reads the records again. keep: stay on the same record if it is still shown.
+    void reread(bool keep);
+    void setPosition(int pos, bool notify);
+    const std::vector<Row> &rows() const { return m_rows; }
+
+private:
+    void placePostedRow(Row row, bool inserted);
+    void dropPendingInsert();
+
+    Database *m_database;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<Row> m_rows;
+    int m_pos = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    DatasetState m_state = DatasetState::Inactive;
+    Row m_buffer;
+    QVector<QVariant> m_old;
+    std::vector<bool> m_changed;
+    bool m_modified = false;
+    bool m_posting = false;
+};
+
+} // namespace kit

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kit {
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+} // namespace kit

@@ -1,0 +1,101 @@
+#include "Query.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "Field.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kit {
+
+Query::Query(Database *database, const QString &name, QObject *parent)
+    : Dataset(database, name, parent)
+{}
+
+void Query::setSql(const QStringList &lines)
+{
+    if (isActive())
+        close();
+    m_sql = lines;
+    m_params.clear();
+    m_values.clear();
+    static const QRegularExpression param(QStringLiteral(R"((?<![:\w]):([A-Za-z_]\w*))"));
+    auto it = param.globalMatch(lines.join(u'\n'));
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        if (paramIndex(name) < 0) {
+            m_params << name;
+            m_values << QVariant();
+        }
+    }
+}
+
+int Query::paramIndex(const QString &name) const
+{
+    for (int i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void Query::setParamValue(const QString &name, const QVariant &value)
+{
+    const int i = paramIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("%1: Parameter '%2' not found").arg(objectName(), name));
+    m_values[i] = value;
+}
+
+QVariant Query::paramValue(const QString &name) const
+{
+    const int i = paramIndex(name);
+    return i < 0 ? QVariant() : m_values[i];
+}
+
+std::vector<Row> Query::fetchRows()
+{
+    QSqlQuery &q = database()->prepared(m_sql.join(u'\n'));
+    for (int i = 0; i < m_params.size(); ++i)
+        q.bindValue(u':' + m_params[i], Database::toSqlValue(m_values[i]));
+    if (!q.exec())
+        throw DbError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
+    const QSqlRecord record = q.record();
+    if (fieldCount() == 0) {
+        for (int i = 0; i < record.count(); ++i)
+            addField(FieldDef{record.fieldName(i), FieldKind::Variant, 0, QString(), 0, true});
+    }
+    std::vector<int> columnOf;
+    for (Field *f : fields()) {
+        int column = -1;
+        for (int i = 0; i < record.count(); ++i) {
+            if (record.fieldName(i).compare(f->fieldName(), Qt::CaseInsensitive) == 0) {
+                column = i;
+                break;
+            }
+        }
+        columnOf.push_back(column);
+    }
+    std::vector<Row> rows;
+    qint64 n = 0;
+    while (q.next()) {
+        Row row;
+        row.rowid = ++n;
+        row.values.resize(fieldCount());
+        for (int i = 0; i < fieldCount(); ++i) {
+            const int c = columnOf[size_t(i)];
+            if (c >= 0) {
+                const QVariant raw = q.value(c);
+                row.values[i] = raw.isNull() ? QVariant() : field(i)->normalized(raw);
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    q.finish();
+    return rows;
+}
+
+} // namespace kit

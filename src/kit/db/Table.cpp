@@ -1,0 +1,434 @@
+#include "Table.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "Field.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace kit {
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+QString columnText(sqlite3_stmt *st, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)),
+                             sqlite3_column_bytes(st, column));
+}
+
+// Reads a column of the current row in the form a field of the kind keeps.
+QVariant readColumn(sqlite3_stmt *st, int column, FieldKind kind)
+{
+    const int type = sqlite3_column_type(st, column);
+    if (type == SQLITE_NULL)
+        return QVariant();
+    switch (kind) {
+    case FieldKind::String:
+    case FieldKind::Memo:
+        return columnText(st, column);
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+        return int(sqlite3_column_int64(st, column));
+    case FieldKind::Boolean:
+        if (type == SQLITE_TEXT) {
+            const QString t = columnText(st, column).trimmed().toLower();
+            return t == u"true" || t == u"t" || t == u"1" || t == u"yes";
+        }
+        return sqlite3_column_int64(st, column) != 0;
+    case FieldKind::Date: {
+        const QDate d = QDate::fromString(columnText(st, column).left(10), Qt::ISODate);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldKind::Float:
+        return sqlite3_column_double(st, column);
+    case FieldKind::Blob:
+    case FieldKind::Graphic: {
+        const void *data = sqlite3_column_blob(st, column);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(st, column));
+    }
+    case FieldKind::Variant:
+        return Database::rawValue(st, column);
+    }
+    return QVariant();
+}
+
+} // namespace
+
+Table::Table(Database *database, const QString &name, const QString &tableName, QObject *parent)
+    : Dataset(database, name, parent)
+    , m_tableName(tableName)
+{}
+
+Table::~Table() = default;
+
+QString Table::columnOf(const QString &fieldName) const
+{
+    for (const QString &c : database()->tableColumns(m_tableName)) {
+        if (c.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    throw DbError(QStringLiteral("%1: Field '%2' not found in table %3")
+                      .arg(objectName(), fieldName, m_tableName));
+}
+
+int Table::valueIndexOf(const QString &column) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    for (int i = 0; i < m_extraColumns.size(); ++i) {
+        if (m_extraColumns[i].compare(column, Qt::CaseInsensitive) == 0)
+            return fieldCount() + i;
+    }
+    return -1;
+}
+
+void Table::prepareOpen()
+{
+    const QStringList stored = database()->tableColumns(m_tableName);
+    if (stored.isEmpty())
+        throw DbError(QStringLiteral("Table '%1' does not exist").arg(m_tableName));
+    m_columns.clear();
+    for (Field *f : fields())
+        m_columns << columnOf(f->fieldName());
+    m_rowidAlias = database()->rowidAlias(m_tableName);
+    resolveIndex();
+}
+
+void Table::resolveIndex()
+{
+    m_selectCache.clear();
+    m_keyColumns.clear();
+    QStringList keys;
+    if (m_indexName.isEmpty()) {
+        database()->indexColumns(m_tableName, QStringLiteral("Default"), &keys);
+    } else if (!database()->indexColumns(m_tableName, m_indexName, &keys)) {
+        throw DbError(QStringLiteral("%1: Index '%2' not found on table %3")
+                          .arg(objectName(), m_indexName, m_tableName));
+    }
+    m_keyColumns = keys;
+
+    // Columns needed for order and filter that the component does not declare.
+    m_extraColumns.clear();
+    QStringList needed = m_keyColumns;
+    for (const QString &name : m_filter.fieldNames())
+        needed << columnOf(name);
+    for (const QString &c : needed) {
+        if (valueIndexOf(c) < 0)
+            m_extraColumns << c;
+    }
+    m_keyValueIndex.clear();
+    for (const QString &c : m_keyColumns)
+        m_keyValueIndex.push_back(valueIndexOf(c));
+
+    QStringList select{QStringLiteral("rowid")};
+    for (const QString &c : m_columns)
+        select << quoted(c);
+    for (const QString &c : m_extraColumns)
+        select << quoted(c);
+    m_selectSql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(u", "), quoted(m_tableName));
+}
+
+QString Table::selectSql() const
+{
+    // The text depends only on which range values are empty; the values are bound.
+    QByteArray key(1, m_hasRange ? char('0' + m_range.size()) : '-');
+    for (const QVariant &v : m_range)
+        key += v.isNull() ? 'n' : 'v';
+    if (!m_selectCache.isEmpty() && key == m_selectCacheKey)
+        return m_selectCache;
+    m_selectCacheKey = key;
+    QStringList where;
+    if (m_hasRange) {
+        for (int i = 0; i < m_range.size(); ++i) {
+            where << (m_range[i].isNull() ? QStringLiteral("%1 IS NULL")
+                                          : QStringLiteral("%1 = ?"))
+                         .arg(quoted(m_keyColumns[i]));
+        }
+    }
+    if (m_filtered && !m_filter.isEmpty())
+        where << m_filter.toSql([this](const QString &name) { return columnOf(name); });
+    QStringList order;
+    for (const QString &c : m_keyColumns)
+        order << quoted(c);
+    order << QStringLiteral("rowid");
+    QString sql = m_selectSql;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ") + order.join(u", ");
+    m_selectCache = sql;
+    return sql;
+}
+
+std::vector<Row> Table::fetchRows()
+{
+    sqlite3_stmt *st = database()->rawStatement(selectSql());
+    if (m_hasRange) {
+        int bind = 0;
+        for (const QVariant &v : std::as_const(m_range)) {
+            if (!v.isNull())
+                Database::rawBind(st, ++bind, v);
+        }
+    }
+    std::vector<Row> rows;
+    const int declared = fieldCount();
+    const int total = valueCount();
+    FieldKind kinds[64];
+    const int known = std::min(declared, 64);
+    for (int i = 0; i < known; ++i)
+        kinds[i] = field(i)->kind();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row &row = rows.emplace_back();
+        row.rowid = sqlite3_column_int64(st, 0);
+        row.values.resize(total);
+        QVariant *values = row.values.data();
+        for (int i = 0; i < declared; ++i)
+            values[i] = readColumn(st, i + 1, i < known ? kinds[i] : field(i)->kind());
+        for (int i = declared; i < total; ++i)
+            values[i] = Database::rawValue(st, i + 1);
+    }
+    const QString error = rc == SQLITE_DONE ? QString() : database()->rawError();
+    sqlite3_reset(st);
+    if (!error.isEmpty())
+        throw DbError(QStringLiteral("%1: %2").arg(objectName(), error));
+    return rows;
+}
+
+void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &changed)
+{
+    QStringList columns;
+    QVariantList values;
+    int autoIncIndex = -1;
+    for (int i = 0; i < fieldCount(); ++i) {
+        Field *f = field(i);
+        if (f->kind() == FieldKind::AutoInc && row.values[i].isNull()) {
+            autoIncIndex = i;
+            continue;
+        }
+        if (inserting ? row.values[i].isNull() : !changed[size_t(i)])
+            continue;
+        columns << m_columns[i];
+        values << Database::toSqlValue(row.values[i]);
+    }
+    QString sql;
+    if (inserting) {
+        if (columns.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_tableName));
+        } else {
+            QStringList cols;
+            for (const QString &c : std::as_const(columns))
+                cols << quoted(c);
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoted(m_tableName), cols.join(u", "),
+                           QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+        }
+    } else {
+        if (columns.isEmpty())
+            return;
+        QStringList sets;
+        for (const QString &c : std::as_const(columns))
+            sets << quoted(c) + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                  .arg(quoted(m_tableName), sets.join(u", "));
+        values << row.rowid;
+    }
+    QSqlQuery &q = database()->prepared(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw DbError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
+    if (inserting) {
+        row.rowid = q.lastInsertId().toLongLong();
+        if (autoIncIndex >= 0)
+            row.values[autoIncIndex] = int(row.rowid);
+    } else if (!m_rowidAlias.isEmpty()) {
+        const int alias = valueIndexOf(m_rowidAlias);
+        if (alias >= 0 && alias < fieldCount() && !row.values[alias].isNull())
+            row.rowid = row.values[alias].toLongLong();
+    }
+    // Undeclared key columns: an insert leaves them empty unless they name the rowid.
+    for (int i = 0; i < m_extraColumns.size(); ++i) {
+        QVariant &v = row.values[fieldCount() + i];
+        if (inserting)
+            v = m_extraColumns[i].compare(m_rowidAlias, Qt::CaseInsensitive) == 0
+                    ? QVariant(row.rowid)
+                    : QVariant();
+    }
+    q.finish();
+}
+
+void Table::deleteRecord(const Row &row)
+{
+    QSqlQuery &q = database()->prepared(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)));
+    q.bindValue(0, row.rowid);
+    if (!q.exec())
+        throw DbError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
+    q.finish();
+}
+
+QVariant Table::storedValue(const Row &row, const QString &column) const
+{
+    const int i = valueIndexOf(column);
+    return i < 0 ? QVariant() : row.values.value(i);
+}
+
+bool Table::rowBelongs(const Row &row) const
+{
+    if (m_hasRange) {
+        for (int i = 0; i < m_range.size(); ++i) {
+            const QVariant v = Database::toSqlValue(row.values.value(m_keyValueIndex[size_t(i)]));
+            if (m_range[i].isNull() ? !v.isNull() : Database::compareSqlValues(v, m_range[i]) != 0)
+                return false;
+        }
+    }
+    if (m_filtered && !m_filter.isEmpty()) {
+        return m_filter.matches(
+            [this, &row](const QString &name) { return storedValue(row, columnOf(name)); });
+    }
+    return true;
+}
+
+bool Table::rowLess(const Row &a, const Row &b) const
+{
+    for (int idx : m_keyValueIndex) {
+        const int c = Database::compareSqlValues(Database::toSqlValue(a.values.value(idx)),
+                                                 Database::toSqlValue(b.values.value(idx)));
+        if (c != 0)
+            return c < 0;
+    }
+    return a.rowid < b.rowid;
+}
+
+void Table::setIndexName(const QString &indexName)
+{
+    if (indexName == m_indexName)
+        return;
+    if (!isActive()) {
+        m_indexName = indexName;
+        return;
+    }
+    checkBrowseMode();
+    const QString previous = m_indexName;
+    m_indexName = indexName;
+    try {
+        resolveIndex();
+    } catch (...) {
+        m_indexName = previous;
+        resolveIndex();
+        throw;
+    }
+    // A range belongs to the key fields of the index it was set on.
+    m_hasRange = false;
+    m_range.clear();
+    reread(true);
+}
+
+void Table::setRange(const QVariantList &keyValues)
+{
+    requireActive();
+    if (keyValues.isEmpty() || keyValues.size() > m_keyColumns.size())
+        throw DbError(QStringLiteral("%1: a range needs 1 to %2 key values on index '%3'")
+                          .arg(objectName())
+                          .arg(m_keyColumns.size())
+                          .arg(m_indexName));
+    checkBrowseMode();
+    QVariantList bound;
+    for (int i = 0; i < keyValues.size(); ++i) {
+        const int vi = m_keyValueIndex[size_t(i)];
+        QVariant v = keyValues[i];
+        if (vi < fieldCount())
+            v = field(vi)->normalized(v);
+        bound << Database::toSqlValue(v);
+    }
+    m_range = bound;
+    m_hasRange = true;
+    reread(false);
+}
+
+void Table::cancelRange()
+{
+    if (!m_hasRange)
+        return;
+    m_hasRange = false;
+    m_range.clear();
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    reread(true);
+}
+
+void Table::setFilter(const QString &expression)
+{
+    FilterExpression parsed = FilterExpression::parse(expression);
+    if (isActive()) {
+        checkBrowseMode();
+        for (const QString &name : parsed.fieldNames())
+            columnOf(name);
+    }
+    m_filter = parsed;
+    if (isActive()) {
+        resolveIndex();
+        if (m_filtered)
+            reread(false);
+    }
+}
+
+void Table::setFiltered(bool filtered)
+{
+    if (filtered == m_filtered)
+        return;
+    if (isActive())
+        checkBrowseMode();
+    m_filtered = filtered;
+    m_selectCache.clear();
+    if (isActive())
+        reread(false);
+}
+
+bool Table::findKey(const QVariantList &keyValues)
+{
+    requireActive();
+    checkBrowseMode();
+    if (keyValues.isEmpty() || keyValues.size() > m_keyColumns.size())
+        throw DbError(QStringLiteral("%1: a key search needs 1 to %2 values on index '%3'")
+                          .arg(objectName())
+                          .arg(m_keyColumns.size())
+                          .arg(m_indexName));
+    QVariantList bound;
+    for (int i = 0; i < keyValues.size(); ++i) {
+        const int vi = m_keyValueIndex[size_t(i)];
+        QVariant v = keyValues[i];
+        if (vi < fieldCount())
+            v = field(vi)->normalized(v);
+        bound << Database::toSqlValue(v);
+    }
+    const std::vector<Row> &all = rows();
+    for (int r = 0; r < int(all.size()); ++r) {
+        bool equal = true;
+        for (int i = 0; i < bound.size() && equal; ++i) {
+            const QVariant v = Database::toSqlValue(all[size_t(r)].values.value(
+                m_keyValueIndex[size_t(i)]));
+            equal = Database::compareSqlValues(v, bound[i]) == 0;
+        }
+        if (equal) {
+            setCurrentRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kit

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QTextBlockFormat>
+
+class QComboBox;
+class QDoubleSpinBox;
+
+namespace kit {
+
+// Indents (in inches), spacing (in points) and alignment of the selected paragraphs. The
+// block format itself counts in document pixels, 96 to the inch.
+class ParagraphDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ParagraphDialog(const QTextBlockFormat &format, QWidget *parent = nullptr);
+
+    QTextBlockFormat blockFormat() const;
+
+private:
+    QDoubleSpinBox *addSpin(const QString &name, double pixels, double perInch);
+    static double pixels(const QDoubleSpinBox *spin);
+
+    QComboBox *m_alignment;
+    QDoubleSpinBox *m_left;
+    QDoubleSpinBox *m_right;
+    QDoubleSpinBox *m_firstLine;
+    QDoubleSpinBox *m_before;
+    QDoubleSpinBox *m_after;
+};
+
+} // namespace kit

@@ -1,0 +1,261 @@
+#include "RichEdit.h"
+
+#include "FindReplaceDialog.h"
+#include "ParagraphDialog.h"
+#include "RichEditWindow.h"
+#include "TabsDialog.h"
+#include "kit/rtf/RtfTextDocument.h"
+#include "kit/spell/LiveSpelling.h"
+#include "kit/spell/SpellChecker.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QFontDialog>
+#include <QMenu>
+#include <QMetaEnum>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextList>
+
+namespace kit {
+
+RichEdit::RichEdit(QWidget *parent)
+    : QTextEdit(parent)
+    , m_windowCaption(QStringLiteral("Edit Rich Text"))
+{
+    setAcceptRichText(true);
+    createActions();
+    connect(this, &QTextEdit::selectionChanged, this, &RichEdit::updateActions);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::updateActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &RichEdit::updateActions);
+}
+
+RichEdit::~RichEdit() = default;
+
+QByteArray RichEdit::rtf() const
+{
+    return documentToRtf(*document());
+}
+
+bool RichEdit::setRtf(const QByteArray &rtf)
+{
+    const bool intact = rtfToDocument(rtf, document());
+    document()->setModified(false);
+    return intact;
+}
+
+void RichEdit::setSpellChecker(SpellChecker *checker)
+{
+    if (checker == m_checker)
+        return;
+    delete m_live;
+    m_live = nullptr;
+    m_checker = checker;
+    if (m_checker) {
+        m_live = new LiveSpelling(m_checker, this);
+        m_live->setEnabled(m_liveEnabled);
+    }
+    updateActions();
+}
+
+void RichEdit::setLiveSpellingEnabled(bool enabled)
+{
+    m_liveEnabled = enabled;
+    if (m_live)
+        m_live->setEnabled(enabled);
+}
+
+QAction *RichEdit::addAction(MenuAction action, const QString &caption,
+                             std::function<void()> slot)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(QMetaEnum::fromType<MenuAction>().valueToKey(
+        int(action))));
+    connect(a, &QAction::triggered, this, [slot = std::move(slot)] { slot(); });
+    m_actions.insert(action, a);
+    m_menuOrder.append(action);
+    return a;
+}
+
+void RichEdit::createActions()
+{
+    addAction(MenuAction::EditorWindow, QStringLiteral("Edit Window..."),
+              [this] { openEditorWindow(); });
+    addAction(MenuAction::Cut, QStringLiteral("Cut"), [this] { cut(); });
+    addAction(MenuAction::Copy, QStringLiteral("Copy"), [this] { copy(); });
+    addAction(MenuAction::Paste, QStringLiteral("Paste"), [this] { paste(); });
+    addAction(MenuAction::Font, QStringLiteral("Font..."), [this] { showFontDialog(); });
+    addAction(MenuAction::Bullet, QStringLiteral("Bullet"), [this] { toggleBullet(); })
+        ->setCheckable(true);
+    addAction(MenuAction::Paragraph, QStringLiteral("Paragraph..."),
+              [this] { showParagraphDialog(); });
+    addAction(MenuAction::Tabs, QStringLiteral("Tabs..."), [this] { showTabsDialog(); });
+    addAction(MenuAction::Find, QStringLiteral("Find..."), [this] { showFindDialog(false); });
+    addAction(MenuAction::Replace, QStringLiteral("Replace..."),
+              [this] { showFindDialog(true); });
+    addAction(MenuAction::SpellCheck, QStringLiteral("Spell Check..."), [this] {
+        // Queued: the check runs its own loop, which must not start inside the menu's.
+        QMetaObject::invokeMethod(this, &RichEdit::checkSpelling, Qt::QueuedConnection);
+    });
+    updateActions();
+}
+
+void RichEdit::updateActions()
+{
+    const bool writable = !isReadOnly();
+    const bool selection = textCursor().hasSelection();
+    m_actions[MenuAction::Cut]->setEnabled(writable && selection);
+    m_actions[MenuAction::Copy]->setEnabled(selection);
+    m_actions[MenuAction::Paste]->setEnabled(writable && canPaste());
+    for (MenuAction a : {MenuAction::Font, MenuAction::Bullet, MenuAction::Paragraph,
+                         MenuAction::Tabs, MenuAction::Replace})
+        m_actions[a]->setEnabled(writable);
+    m_actions[MenuAction::SpellCheck]->setEnabled(writable && m_checker);
+    m_actions[MenuAction::Bullet]->setChecked(textCursor().currentList() != nullptr);
+}
+
+QMenu *RichEdit::createContextMenu(const QPoint &viewportPos)
+{
+    if (m_live) {
+        const int position = cursorForPosition(viewportPos).position();
+        if (QMenu *menu = m_live->createMenu(position, this))
+            return menu;
+    }
+    updateActions();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("richEditMenu"));
+    for (MenuAction a : std::as_const(m_menuOrder)) {
+        if (a == MenuAction::Cut || a == MenuAction::Font || a == MenuAction::Find
+            || a == MenuAction::SpellCheck)
+            menu->addSeparator();
+        menu->addAction(m_actions.value(a));
+    }
+    return menu;
+}
+
+void RichEdit::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange)
+        updateActions();
+}
+
+void RichEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu(viewport()->mapFromGlobal(event->globalPos()));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+RichEditWindow *RichEdit::openEditorWindow()
+{
+    auto *window = new RichEditWindow(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(m_windowCaption);
+    if (m_windowSize.isValid())
+        window->resize(m_windowSize);
+    window->load(*document(), isReadOnly(), m_checker, m_liveEnabled);
+    connect(window, &QDialog::accepted, this, [this, window] {
+        if (window->isDocumentModified())
+            acceptEditedDocument(*window->editor()->document());
+    });
+    emit editorWindowOpened(window);
+    window->open();
+    return window;
+}
+
+void RichEdit::acceptEditedDocument(const QTextDocument &edited)
+{
+    // One edit block, so that the editor's undo takes the whole window's work back.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertFragment(QTextDocumentFragment(&edited));
+    cursor.endEditBlock();
+    document()->setModified(true);
+}
+
+void RichEdit::toggleBullet()
+{
+    if (isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (QTextList *list = cursor.currentList()) {
+        // Take the paragraphs out of the list and give them back their normal indent.
+        for (QTextBlock b = document()->findBlock(cursor.selectionStart());
+             b.isValid() && b.position() <= cursor.selectionEnd(); b = b.next()) {
+            list->remove(b);
+            QTextCursor c(b);
+            QTextBlockFormat f = c.blockFormat();
+            f.setIndent(0);
+            c.setBlockFormat(f);
+        }
+    } else {
+        cursor.createList(QTextListFormat::ListDisc);
+    }
+    cursor.endEditBlock();
+    updateActions();
+}
+
+void RichEdit::showFontDialog()
+{
+    auto *dialog = new QFontDialog(currentFont(), this);
+    dialog->setOption(QFontDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFontDialog::fontSelected, this, [this](const QFont &font) {
+        QTextCharFormat format;
+        format.setFont(font);
+        QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection())
+            cursor.select(QTextCursor::WordUnderCursor);
+        cursor.mergeCharFormat(format);
+        mergeCurrentCharFormat(format);
+    });
+    dialog->open();
+}
+
+void RichEdit::showParagraphDialog()
+{
+    auto *dialog = new ParagraphDialog(textCursor().blockFormat(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog] { textCursor().mergeBlockFormat(dialog->blockFormat()); });
+    dialog->open();
+}
+
+void RichEdit::showTabsDialog()
+{
+    auto *dialog = new TabsDialog(textCursor().blockFormat().tabPositions(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        QTextBlockFormat format;
+        format.setTabPositions(dialog->tabPositions());
+        textCursor().mergeBlockFormat(format);
+    });
+    dialog->open();
+}
+
+void RichEdit::showFindDialog(bool replace)
+{
+    auto *dialog = findChild<FindReplaceDialog *>();
+    if (!dialog) {
+        dialog = new FindReplaceDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    dialog->setReplaceMode(replace && !isReadOnly());
+    dialog->show();
+    dialog->raise();
+}
+
+bool RichEdit::checkSpelling()
+{
+    if (!m_checker || isReadOnly())
+        return false;
+    return m_checker->checkEditor(this);
+}
+
+} // namespace kit

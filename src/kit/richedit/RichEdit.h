@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QTextEdit>
+
+#include <functional>
+
+class QMenu;
+
+namespace kit {
+
+class LiveSpelling;
+class RichEditWindow;
+class SpellChecker;
+
+// The program's rich-text editor: a QTextEdit that reads and writes RTF, with a right-button
+// menu (editor window, cut, copy, paste, font, bullet, paragraph, tabs, find, replace, spell
+// check), an editor window, and live spelling once a checker is set.
+//
+// Every dialog it opens is window-modal through open(), never exec(): the call returns at once
+// and the dialog acts when the user closes it, so screens and tests alike can drive it.
+class RichEdit : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    enum class MenuAction {
+        EditorWindow, Cut, Copy, Paste, Font, Bullet, Paragraph, Tabs, Find, Replace, SpellCheck
+    };
+    Q_ENUM(MenuAction)
+
+    explicit RichEdit(QWidget *parent = nullptr);
+    ~RichEdit() override;
+
+    QByteArray rtf() const;
+    // False when the RTF was damaged; the editor then shows what could be read.
+    bool setRtf(const QByteArray &rtf);
+
+    void setSpellChecker(SpellChecker *checker);
+    SpellChecker *spellChecker() const { return m_checker; }
+    LiveSpelling *liveSpelling() const { return m_live; }
+    void setLiveSpellingEnabled(bool enabled);
+    bool isLiveSpellingEnabled() const { return m_liveEnabled; }
+
+    QString editorWindowCaption() const { return m_windowCaption; }
+    void setEditorWindowCaption(const QString &caption) { m_windowCaption = caption; }
+    QSize editorWindowSize() const { return m_windowSize; }
+    void setEditorWindowSize(const QSize &size) { m_windowSize = size; }
+
+    QAction *menuAction(MenuAction action) const { return m_actions.value(action); }
+    // The right-button menu for a point of the viewport: the live speller's over an underlined
+    // word, the editor's own elsewhere. The caller owns it.
+    QMenu *createContextMenu(const QPoint &viewportPos);
+
+    // Opens the editor window on a copy of the text. OK after a change hands the edited copy
+    // to acceptEditedDocument(); any other close changes nothing.
+    RichEditWindow *openEditorWindow();
+
+    void toggleBullet();
+    void showFontDialog();
+    void showParagraphDialog();
+    void showTabsDialog();
+    void showFindDialog(bool replace);
+    bool checkSpelling();
+
+signals:
+    void editorWindowOpened(kit::RichEditWindow *window);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    // Takes the text of an editor window closed with OK after a change.
+    virtual void acceptEditedDocument(const QTextDocument &edited);
+
+private:
+    void createActions();
+    void updateActions();
+    QAction *addAction(MenuAction action, const QString &caption, std::function<void()> slot);
+
+    QHash<MenuAction, QAction *> m_actions;
+    QList<MenuAction> m_menuOrder;
+    SpellChecker *m_checker = nullptr;
+    LiveSpelling *m_live = nullptr;
+    bool m_liveEnabled = true;
+    QString m_windowCaption;
+    QSize m_windowSize;
+};
+
+} // namespace kit

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+#include <QPrinter>
+
+class QLabel;
+class QMainWindow;
+class QMenuBar;
+class QStatusBar;
+class QTextDocument;
+class QToolBar;
+
+namespace kit {
+
+class RichEdit;
+class SpellChecker;
+
+// The editor window of a RichEdit: a larger editor on a copy of the text with a menu, a tool
+// bar, a format bar and a status bar, printing and page set-up. "Save and Exit" accepts the
+// window; Escape, "Exit" and the close box reject it. The opener decides what acceptance does.
+class RichEditWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit RichEditWindow(QWidget *parent = nullptr);
+    ~RichEditWindow() override;
+
+    // Puts a copy of `source` into the window's editor.
+    void load(const QTextDocument &source, bool readOnly, SpellChecker *checker,
+              bool liveSpelling);
+
+    RichEdit *editor() const { return m_editor; }
+    QMenuBar *menuBar() const;
+    QToolBar *toolBar() const { return m_toolBar; }
+    QToolBar *formatBar() const { return m_formatBar; }
+    QStatusBar *statusBar() const;
+    QAction *action(const QString &objectName) const;
+    // Puts a screen's own button into the tool bar, right of Undo and Redo.
+    QAction *addToolBarWidget(QWidget *widget);
+
+    bool isDocumentModified() const;
+
+    QPrinter *printer() { return &m_printer; }
+    void print(QPrinter *printer) const;
+    void showPrintDialog();
+    void showPageSetupDialog();
+
+private:
+    QAction *makeAction(const QString &name, const QString &caption, const QString &tip,
+                        const QKeySequence &shortcut = {});
+    void buildMenusAndBars();
+    void buildFormatBar();
+    void updateStatus();
+    void updateFormatState();
+
+    QMainWindow *m_main;
+    RichEdit *m_editor;
+    QToolBar *m_toolBar;
+    QToolBar *m_formatBar;
+    QAction *m_afterRedo = nullptr;
+    QLabel *m_position;
+    QLabel *m_modified;
+    QPrinter m_printer;
+};
+
+} // namespace kit

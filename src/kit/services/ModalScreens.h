@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace kit {
+
+// Shows the program's modal screens: each is created without an owner when it is needed, shown
+// modally, freed when it closes, and its modal result handed back. Openers go through the
+// current instance so that tests can install a ScriptedModalScreens and never block on exec().
+//
+//     const int result = ModalScreens::showModal<FacilityInfoScreen>();
+//     if (result == QDialog::Accepted) ...
+class ModalScreens
+{
+public:
+    using Factory = std::function<QDialog *()>;
+
+    virtual ~ModalScreens() = default;
+
+    // Creates the screen through the factory, shows it modally, frees it; returns its result.
+    virtual int show(const Factory &factory) = 0;
+
+    template<typename Screen, typename... Args>
+    static int showModal(Args &&...args)
+    {
+        return instance().show([&args...]() -> QDialog * {
+            return new Screen(std::forward<Args>(args)...);
+        });
+    }
+
+    static ModalScreens &instance();
+    // Installs a replacement and returns the previous one; nullptr restores the default.
+    static std::unique_ptr<ModalScreens> install(std::unique_ptr<ModalScreens> screens);
+};
+
+// The real thing: QDialog::exec().
+class DialogModalScreens : public ModalScreens
+{
+public:
+    int show(const Factory &factory) override;
+};
+
+} // namespace kit

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ModalScreens.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace kit {
+
+// A ModalScreens for tests. Each shown screen is created by its factory, shown without a modal
+// loop (so its show handlers run), handed to the next scripted step, and freed. The step does
+// what the user would do on the screen and returns the modal result; when the step closes the
+// screen itself (done(), a modal-result button), the screen's own result is returned instead.
+// A screen shown without a step left is closed at once with the result Rejected.
+class ScriptedModalScreens : public ModalScreens
+{
+public:
+    using Step = std::function<int(QDialog &)>;
+
+    int show(const Factory &factory) override
+    {
+        std::unique_ptr<QDialog> dialog(factory());
+        if (!dialog)
+            return QDialog::Rejected;
+        shown << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->show();
+        int result = QDialog::Rejected;
+        if (!steps.empty()) {
+            const Step step = std::move(steps.front());
+            steps.pop_front();
+            result = step(*dialog);
+        }
+        if (dialog->isVisible())
+            dialog->done(result);
+        if (!dialog->isVisible())
+            result = dialog->result();
+        // A screen whose close was refused stays open; the opener gets what it returned.
+        results << result;
+        return result;
+    }
+
+    std::deque<Step> steps;
+    QStringList shown;   // class names, in the order shown
+    QList<int> results;
+};
+
+} // namespace kit

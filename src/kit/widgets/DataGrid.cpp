@@ -1,0 +1,267 @@
+#include "DataGrid.h"
+
+#include "DatasetTableModel.h"
+#include "GridDelegate.h"
+#include "kit/db/Dataset.h" // DataSource.h needs the complete class
+#include "kit/db/DataSource.h"
+#include "kit/services/ErrorGuard.h"
+#include "kit/services/Messages.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace kit {
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new DatasetTableModel(this))
+    , m_delegate(new GridDelegate(m_model, this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setWordWrap(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionsClickable(false);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("WW")));
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumnWidths();
+        selectCurrentRecord();
+    });
+    applyRowHeight();
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::bind(DataSource *source)
+{
+    if (dataSource())
+        disconnect(dataSource(), &DataSource::datasetChanged, this, nullptr);
+    m_model->setDataSource(source);
+    if (source)
+        connect(source, &DataSource::datasetChanged, this, &DataGrid::connectDataset);
+    connectDataset();
+}
+
+DataSource *DataGrid::dataSource() const
+{
+    return m_model->dataSource();
+}
+
+Dataset *DataGrid::dataset() const
+{
+    return m_model->dataset();
+}
+
+void DataGrid::connectDataset()
+{
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_reported = false;
+    m_connected = dataset();
+    if (m_connected) {
+        m_connections << connect(m_connected, &Dataset::recordMoved, this, [this] {
+            selectCurrentRecord();
+            checkRowChange();
+        }) << connect(m_connected, &Dataset::dataReread, this, &DataGrid::checkRowChange)
+                      << connect(m_connected, &Dataset::stateChanged, this,
+                                 &DataGrid::checkRowChange)
+                      << connect(m_connected, &Dataset::posted, this, [this] {
+                             selectCurrentRecord();
+                             checkRowChange();
+                         });
+    }
+    applyColumnWidths();
+    selectCurrentRecord();
+    checkRowChange();
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+}
+
+void DataGrid::setEditingEnabled(bool on)
+{
+    m_model->setEditable(on);
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed
+                             | QAbstractItemView::SelectedClicked
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+bool DataGrid::isEditingEnabled() const
+{
+    return m_model->isEditable();
+}
+
+void DataGrid::setTitlesVisible(bool on)
+{
+    horizontalHeader()->setVisible(on);
+}
+
+void DataGrid::setRowIndicatorVisible(bool on)
+{
+    verticalHeader()->setVisible(on);
+}
+
+void DataGrid::setWordWrapEnabled(bool on)
+{
+    setWordWrap(on);
+    setTextElideMode(on ? Qt::ElideNone : Qt::ElideRight);
+}
+
+void DataGrid::setRowHeightPercent(int percent)
+{
+    m_rowHeightPercent = std::max(10, percent);
+    applyRowHeight();
+}
+
+void DataGrid::applyRowHeight()
+{
+    // One fixed height for every row keeps the vertical header free of per-row sizes.
+    const int line = fontMetrics().lineSpacing();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(line * m_rowHeightPercent / 100 + 4);
+}
+
+void DataGrid::applyColumnWidths()
+{
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        setColumnWidth(c, m_model->widthInCharacters(c) * charWidth + 8);
+}
+
+void DataGrid::setCellColorHandler(std::function<void(GridCell &)> handler)
+{
+    m_delegate->cellColors = std::move(handler);
+    viewport()->update();
+}
+
+void DataGrid::selectCurrentRecord()
+{
+    const Dataset *ds = dataset();
+    if (!ds || m_syncing)
+        return;
+    const int row = ds->isActive() ? ds->currentRow() : -1;
+    if (row < 0 || row >= m_model->rowCount()) {
+        return;
+    }
+    if (currentIndex().row() == row)
+        return;
+    m_syncing = true;
+    const int column = std::max(0, currentIndex().column());
+    const QModelIndex index = m_model->index(row, std::min(column, m_model->columnCount() - 1));
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+    m_syncing = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    Dataset *ds = dataset();
+    if (m_syncing || !ds || !ds->isActive() || !current.isValid())
+        return;
+    if (current.row() == ds->currentRow())
+        return;
+    // The move may post or drop a pending record; the rows are re-laid once the view is done.
+    m_model->holdResets(true);
+    m_syncing = true;
+    guarded([&] { ds->setCurrentRow(current.row()); });
+    m_syncing = false;
+    m_model->holdResets(false);
+    selectCurrentRecord();
+    checkRowChange();
+}
+
+void DataGrid::checkRowChange()
+{
+    const Dataset *ds = dataset();
+    if (!m_shown || !ds || !ds->isActive())
+        return;
+    const qint64 record = RecordIdentity::ofCurrent(*ds);
+    const bool inserting = ds->state() == DatasetState::Insert;
+    if (m_reported && record == m_reportedRecord && inserting == m_reportedInsert)
+        return;
+    m_reported = true;
+    m_reportedRecord = record;
+    m_reportedInsert = inserting;
+    Q_EMIT rowChanged();
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        selectCurrentRecord();
+        checkRowChange();
+    }
+}
+
+void DataGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        applyRowHeight();
+        applyColumnWidths();
+    }
+}
+
+void DataGrid::deleteCurrentRecord()
+{
+    Dataset *ds = dataset();
+    if (!ds || !ds->isActive() || !ds->canModify() || ds->rowCount() == 0)
+        return;
+    if (!m_delete) {
+        QApplication::beep();
+        return;
+    }
+    guarded([&] {
+        if (Messages::instance().confirm(QStringLiteral("Delete record?")))
+            m_delete(*ds);
+    });
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    Dataset *ds = dataset();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (ds && ds->isActive() && event->key() == Qt::Key_Insert && mods == Qt::NoModifier
+        && m_insertKey && ds->canModify()) {
+        guarded([ds] { ds->insert(); });
+        event->accept();
+        return;
+    }
+    if (ds && event->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        if (m_deleteKey)
+            deleteCurrentRecord();
+        event->accept();
+        return;
+    }
+    if (ds && ds->isEditing() && event->key() == Qt::Key_Escape && mods == Qt::NoModifier
+        && state() != QAbstractItemView::EditingState) {
+        guarded([ds] { ds->cancel(); });
+        event->accept();
+        return;
+    }
+    if (!m_model->isEditable() && event->key() == Qt::Key_Space) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace kit

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "GridCell.h"
+#include "GridColumn.h"
+#include "RecordIdentity.h"
+
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+namespace kit {
+
+class DataSource;
+
+class DatasetTableModel;
+class GridDelegate;
+
+// A data grid over a data source: a QTableView on a DatasetTableModel, so it reads only the
+// rows it paints however many the dataset holds.
+//
+// Its current row and the dataset's current record stay one: selecting a row makes it current
+// (posting a pending edit), and a move of the dataset selects the row. rowChanged fires when the
+// grid first shows its dataset, whenever another record becomes current, when the dataset
+// enters insert state and when an inserted record is posted.
+//
+// Options, each switchable: in-place editing, the Insert key inserting a record, Ctrl+Delete
+// deleting the current record after the confirmation "Delete record?" (through the delete
+// handler the screen supplies: the dataset layer has no delete of its own).
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void bind(DataSource *source);
+    DataSource *dataSource() const;
+    Dataset *dataset() const;
+    DatasetTableModel *tableModel() const { return m_model; }
+
+    // Explicit columns; none shows the dataset's visible fields.
+    void setColumns(const QList<GridColumn> &columns);
+
+    void setEditingEnabled(bool on);
+    bool isEditingEnabled() const;
+    void setInsertKeyEnabled(bool on) { m_insertKey = on; }
+    bool isInsertKeyEnabled() const { return m_insertKey; }
+    void setDeleteKeyEnabled(bool on) { m_deleteKey = on; }
+    bool isDeleteKeyEnabled() const { return m_deleteKey; }
+    void setDeleteHandler(std::function<void(Dataset &)> handler) { m_delete = std::move(handler); }
+
+    void setTitlesVisible(bool on);
+    void setRowIndicatorVisible(bool on);
+    void setWordWrapEnabled(bool on);
+    // Row height as a percentage of one line of the grid's font (200: two lines).
+    void setRowHeightPercent(int percent);
+    int rowHeightPercent() const { return m_rowHeightPercent; }
+
+    // Called for each painted cell (see GridCell).
+    void setCellColorHandler(std::function<void(GridCell &)> handler);
+
+    // Asks, then deletes the current record; what Ctrl+Delete does.
+    void deleteCurrentRecord();
+
+Q_SIGNALS:
+    void rowChanged();
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void connectDataset();
+    void selectCurrentRecord();
+    void checkRowChange();
+    void applyColumnWidths();
+    void applyRowHeight();
+
+    DatasetTableModel *m_model;
+    GridDelegate *m_delegate;
+    QPointer<Dataset> m_connected;
+    QList<QMetaObject::Connection> m_connections;
+    std::function<void(Dataset &)> m_delete;
+    bool m_insertKey = true;
+    bool m_deleteKey = true;
+    int m_rowHeightPercent = 100;
+    bool m_syncing = false;
+    bool m_shown = false;
+    bool m_reported = false;
+    qint64 m_reportedRecord = RecordIdentity::None;
+    bool m_reportedInsert = false;
+};
+
+} // namespace kit

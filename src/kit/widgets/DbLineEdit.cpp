@@ -1,0 +1,186 @@
+#include "DbLineEdit.h"
+
+#include "kit/db/Dataset.h"
+#include "kit/db/Field.h"
+#include "kit/services/ErrorGuard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace kit {
+
+namespace {
+
+bool isChangingKey(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)
+        || event->matches(QKeySequence::Delete) || event->matches(QKeySequence::Backspace)
+        || event->matches(QKeySequence::DeleteEndOfWord)
+        || event->matches(QKeySequence::DeleteStartOfWord)
+        || event->matches(QKeySequence::DeleteEndOfLine)
+        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return true;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint()
+           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace
+
+DbLineEdit::DbLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , m_link(new FieldLink(this))
+{
+    connect(m_link, &FieldLink::recordChanged, this, &DbLineEdit::showValue);
+    connect(m_link, &FieldLink::valueWritten, this, [this] {
+        if (!isModified())
+            showValue();
+    });
+    connect(this, &QLineEdit::textEdited, this, &DbLineEdit::onTextEdited);
+}
+
+void DbLineEdit::bind(DataSource *source, const QString &fieldName)
+{
+    m_link->bind(source, fieldName);
+}
+
+QString DbLineEdit::textOf(const Field &field, bool) const
+{
+    return field.asString();
+}
+
+void DbLineEdit::writeText(Field &field, const QString &text)
+{
+    field.setAsString(text);
+}
+
+bool DbLineEdit::acceptsCharacter(QChar) const
+{
+    return true;
+}
+
+void DbLineEdit::showValue()
+{
+    m_loading = true;
+    const Field *f = field();
+    setMaxLength(f && f->kind() == FieldKind::String && f->size() > 0 ? f->size() : 32767);
+    setText(f ? textOf(*f, hasFocus()) : QString());
+    setModified(false);
+    m_loading = false;
+}
+
+void DbLineEdit::reset()
+{
+    showValue();
+    selectAll();
+}
+
+bool DbLineEdit::canChange() const
+{
+    if (isReadOnly())
+        return false;
+    const Dataset *ds = m_link->dataset();
+    if (!m_link->dataSource())
+        return true;
+    return ds && ds->isActive() && ds->canModify() && field();
+}
+
+bool DbLineEdit::beginChange()
+{
+    if (!m_link->dataSource())
+        return true;
+    if (m_link->isEditing())
+        return true;
+    bool editing = false;
+    // The insert of an empty dataset shows the new record's values before the key goes in.
+    guarded([&] { editing = m_link->startEdit(); });
+    return editing;
+}
+
+void DbLineEdit::refuseKey()
+{
+    QApplication::beep();
+    Q_EMIT keyRefused();
+}
+
+bool DbLineEdit::updateRecord()
+{
+    Field *f = field();
+    if (!f || !isModified() || !m_link->isEditing())
+        return true;
+    const bool written = guarded([&] { writeText(*f, text()); });
+    if (written) {
+        setModified(false);
+        showValue();
+    }
+    return written;
+}
+
+void DbLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier
+        && m_link->dataSource()) {
+        if (isModified()) {
+            reset();
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    if (!isChangingKey(event) || isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && typed.at(0).isPrint()
+                           && event->key() != Qt::Key_Backspace
+                           && event->key() != Qt::Key_Delete;
+    if (character && !acceptsCharacter(typed.at(0))) {
+        refuseKey();
+        event->accept();
+        return;
+    }
+    if (!canChange() || !beginChange()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DbLineEdit::onTextEdited(const QString &edited)
+{
+    // Changes that bypass the keyboard (context menu, drag and drop, input methods).
+    if (m_loading || !m_link->dataSource() || m_link->isEditing())
+        return;
+    const int cursor = cursorPosition();
+    if (!canChange() || !beginChange()) {
+        showValue();
+        return;
+    }
+    m_loading = true;
+    setText(edited);
+    setCursorPosition(cursor);
+    setModified(true);
+    m_loading = false;
+}
+
+void DbLineEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!isModified() && field())
+        showValue();
+}
+
+void DbLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (isModified())
+        updateRecord();
+    else if (field())
+        showValue();
+}
+
+} // namespace kit

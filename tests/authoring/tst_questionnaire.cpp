@@ -1,0 +1,747 @@
+#include <authoring/AuthoringScreens.h>
+#include <authoring/QuestPrompt.h>
+#include <authoring/Questionnaire.h>
+#include <data/SOPData.h>
+#include <kit/richedit/DbRichEdit.h>
+#include <kit/services/ScreenRegistry.h>
+#include <kit/services/ScriptedHelp.h>
+#include <kit/services/ScriptedMessages.h>
+#include <kit/widgets/DbRadioGroup.h>
+#include <shell/SOPMainMenu.h>
+
+#include <FixtureDatabase.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using kit::ScriptedMessages;
+
+namespace {
+
+const QString kShowFirstOpen = QStringLiteral("The first unanswered question will be displayed!");
+const QString kShowCompleted =
+    QStringLiteral("Questionnaire has been completed, the first question will be displayed!");
+const QString kComplete = QStringLiteral("Questionnaire complete, continue to create SOP!");
+const QString kNotComplete = QStringLiteral(
+    "Questionnaire is NOT complete, all questions must be completed prior to creating SOP!");
+
+// Questionnaire order (SortOrder) differs from key order (QuestionID), so that a search that
+// kept the key index would show itself.
+//   order  QuestionID  Title            SOPId
+//   1      2           Cooling          2
+//   2      3           Thawing          3
+//   3      1           Reheating        4
+//   4      4           Cooling again    2
+const QStringList kTitles = {"Cooling", "Thawing", "Reheating", "Cooling again"};
+const QList<int> kIdsInOrder = {2, 3, 1, 4};
+
+enum { None = -1, Yes = 0, No = 1 };
+
+} // namespace
+
+class tst_Questionnaire : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void layout();
+    void opening_data();
+    void opening();
+    void nextWithoutSelection();
+    void nextSavesAndShowsStored();
+    void endOfList_data();
+    void endOfList();
+    void priorOnFirst_data();
+    void priorOnFirst();
+    void priorToOpenQuestion_data();
+    void priorToOpenQuestion();
+    void priorDropsUnsavedAnswer();
+    void stopAndClose_data();
+    void stopAndClose();
+    void twoQuestionsOneSop_data();
+    void twoQuestionsOneSop();
+    void emptyTable_data();
+    void emptyTable();
+    void questionText_data();
+    void questionText();
+    void help();
+    void failingSaveKeepsWindowOpen();
+    void mainWindow_data();
+    void mainWindow();
+
+private:
+    void sql(const QStringList &statements);
+    QList<QVariantList> sqlRows(const QString &statement);
+    QVariant sqlValue(const QString &statement);
+    // One character per question in questionnaire order: 'Y'/'N' answered, '.' open,
+    // 'y' open with a stale Response of true.
+    void storeAnswers(const QString &states);
+    QString storedAnswers();
+    // SOPRequired of SOPs 1 to 4: '1', '0' or '-' for empty.
+    QString requiredFlags();
+    std::unique_ptr<TfrmQuestionnaire> openForm(const QString &states);
+    void nextUntil(TfrmQuestionnaire &form, const QString &title);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+    std::unique_ptr<TData> m_data;
+    ScriptedMessages *m_messages = nullptr;
+    kit::ScriptedHelp *m_help = nullptr;
+};
+
+void tst_Questionnaire::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+    QDir().mkdir(QStringLiteral("Data"));
+    velmora::test::createDatabaseFromSchema(TData::databaseFileName());
+    sql({QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder, SOPRequired) VALUES "
+                        "('Hands', 1, 1), ('Cooling', 2, 0), ('Thawing', 3, NULL),"
+                        " ('Reheating', 4, 0)"),
+         QStringLiteral("INSERT INTO Questions (QuestionID, SortOrder, Title, SOPId, Completed,"
+                        " Question) VALUES"
+                        " (1, 3, 'Reheating', 4, 0, '{\\rtf1 Do you reheat food?}'),"
+                        " (2, 1, 'Cooling', 2, 0, '{\\rtf1 Do you cool cooked food?}'),"
+                        " (3, 2, 'Thawing', 3, 0, '{\\rtf1 Do you thaw frozen food?}'),"
+                        " (4, 4, 'Cooling again', 2, 0, '{\\rtf1 Do you cool soups?}')")});
+    auto messages = std::make_unique<ScriptedMessages>();
+    m_messages = messages.get();
+    kit::Messages::install(std::move(messages));
+    auto help = std::make_unique<kit::ScriptedHelp>();
+    m_help = help.get();
+    kit::Help::install(std::move(help));
+}
+
+void tst_Questionnaire::cleanup()
+{
+    kit::Help::install(nullptr);
+    kit::ScreenRegistry::setRunner({});
+    Data = nullptr;
+    m_data.reset();
+    kit::Messages::install(nullptr);
+    QDir::setCurrent(m_previousDir);
+    m_dir.reset();
+}
+
+void tst_Questionnaire::sql(const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("fixture"));
+        db.setDatabaseName(TData::databaseFileName());
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString &s : statements)
+            QVERIFY2(q.exec(s), qPrintable(s + QLatin1Char(' ') + q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
+
+QList<QVariantList> tst_Questionnaire::sqlRows(const QString &statement)
+{
+    QList<QVariantList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("check"));
+        db.setDatabaseName(TData::databaseFileName());
+        db.open();
+        QSqlQuery q(db);
+        q.exec(statement);
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << q.value(c);
+            rows << row;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return rows;
+}
+
+QVariant tst_Questionnaire::sqlValue(const QString &statement)
+{
+    const QList<QVariantList> rows = sqlRows(statement);
+    return rows.isEmpty() ? QVariant() : rows.first().value(0);
+}
+
+void tst_Questionnaire::storeAnswers(const QString &states)
+{
+    QStringList statements;
+    for (int i = 0; i < states.size(); ++i) {
+        const QChar s = states.at(i);
+        const QString completed = (s == 'Y' || s == 'N') ? "1" : "0";
+        const QString response = s == 'Y' || s == 'y' ? "1" : s == 'N' ? "0" : "NULL";
+        statements << QStringLiteral("UPDATE Questions SET Completed = %1, Response = %2 "
+                                     "WHERE QuestionID = %3")
+                          .arg(completed, response)
+                          .arg(kIdsInOrder.at(i));
+    }
+    sql(statements);
+}
+
+QString tst_Questionnaire::storedAnswers()
+{
+    QHash<int, QChar> byId;
+    for (const QVariantList &row :
+         sqlRows(QStringLiteral("SELECT QuestionID, Completed, Response FROM Questions"))) {
+        const bool yes = row[2].toBool();
+        byId[row[0].toInt()] = row[1].toBool() ? (yes ? 'Y' : 'N') : (yes ? 'y' : '.');
+    }
+    QString states;
+    for (int id : kIdsInOrder) {
+        if (byId.contains(id))
+            states += byId[id];
+    }
+    return states;
+}
+
+QString tst_Questionnaire::requiredFlags()
+{
+    QString flags;
+    for (const QVariantList &row :
+         sqlRows(QStringLiteral("SELECT SOPRequired FROM SOPListing ORDER BY SOPId"))) {
+        flags += row[0].isNull() ? '-' : row[0].toBool() ? '1' : '0';
+    }
+    return flags;
+}
+
+std::unique_ptr<TfrmQuestionnaire> tst_Questionnaire::openForm(const QString &states)
+{
+    storeAnswers(states);
+    m_data = std::make_unique<TData>();
+    Data = m_data.get();
+    Data->AuthoringAllowed = true;
+    Data->ConnectNexus();
+    auto form = std::make_unique<TfrmQuestionnaire>();
+    form->show();
+    return form;
+}
+
+void tst_Questionnaire::nextUntil(TfrmQuestionnaire &form, const QString &title)
+{
+    for (int i = 0; i < kTitles.size() && form.lblTitle->text() != title; ++i)
+        form.btnNext->click();
+    QCOMPARE(form.lblTitle->text(), title);
+}
+
+void tst_Questionnaire::layout()
+{
+    auto form = openForm(QStringLiteral("...."));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Questionnaire"));
+    QCOMPARE(form->fldResponse->title(), QStringLiteral("Response"));
+    QCOMPARE(form->fldResponse->items(), (QStringList{"Yes", "No"}));
+    QCOMPARE(form->fldResponse->button(Yes)->text(), QStringLiteral("Yes"));
+    QCOMPARE(form->fldResponse->button(No)->text(), QStringLiteral("No"));
+    QVERIFY(form->fldResponse->button(Yes)->y() == form->fldResponse->button(No)->y());
+    for (int item : {Yes, No}) {
+        const QRadioButton *radio = form->fldResponse->button(item);
+        QVERIFY(radio->height() >= radio->sizeHint().height());
+        QVERIFY(radio->width() >= radio->sizeHint().width());
+        QVERIFY(form->fldResponse->rect().contains(radio->geometry()));
+    }
+    QCOMPARE(form->Button1->text(), QStringLiteral("Help"));
+    QCOMPARE(form->btnPrior->text(), QStringLiteral("Previous Question"));
+    QCOMPARE(form->btnClose->text(), QStringLiteral("Stop and Close Form"));
+    QCOMPARE(form->btnNext->text(), QStringLiteral("Next Question"));
+    QCOMPARE(form->fldQuestion->geometry(), QRect(240, 65, 516, 95));
+    QCOMPARE(form->lblTitle->geometry(), QRect(240, 23, 551, 38));
+    for (QWidget *w : form->findChildren<QWidget *>())
+        QVERIFY2(form->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    QList<QWidget *> stops;
+    for (QWidget *w = form->nextInFocusChain(); w != form.get(); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops << w;
+    }
+    const QList<QWidget *> order = {form->fldResponse->button(Yes), form->fldResponse->button(No),
+                                    form->btnNext,  form->btnPrior, form->btnClose,
+                                    form->fldQuestion, form->Button1};
+    QCOMPARE(stops, order);
+}
+
+void tst_Questionnaire::opening_data()
+{
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("selection");
+    QTest::newRow("all answered, first Yes") << "YNNY" << QStringList{kShowCompleted}
+                                             << "Cooling" << int(Yes);
+    QTest::newRow("all answered, first No") << "NYYY" << QStringList{kShowCompleted}
+                                            << "Cooling" << int(No);
+    QTest::newRow("first open") << ".YN." << QStringList{} << "Cooling" << int(None);
+    QTest::newRow("first open, stale response") << "yYN." << QStringList{} << "Cooling"
+                                                << int(None);
+    QTest::newRow("answered before the first open") << "YN.." << QStringList{kShowFirstOpen}
+                                                    << "Reheating" << int(None);
+    QTest::newRow("only the last open") << "YNY." << QStringList{kShowFirstOpen}
+                                        << "Cooling again" << int(None);
+}
+
+void tst_Questionnaire::opening()
+{
+    QFETCH(QString, states);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, title);
+    QFETCH(int, selection);
+    auto form = openForm(states);
+    QCOMPARE(m_messages->shown, messages);
+    QCOMPARE(form->lblTitle->text(), title);
+    QCOMPARE(form->fldResponse->itemIndex(), selection);
+    QCOMPARE(Data->tblQuestions->fieldByName("Title")->asString(), title);
+    QVERIFY(form->fldQuestion->toPlainText().startsWith(QStringLiteral("Do you")));
+    QCOMPARE(Data->tblQuestions->indexName(), QStringLiteral("PrimaryKey"));
+    QCOMPARE(storedAnswers(), states);
+}
+
+void tst_Questionnaire::nextWithoutSelection()
+{
+    auto form = openForm(QStringLiteral("...."));
+    form->btnNext->click();
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Thawing"));
+    QCOMPARE(form->fldResponse->itemIndex(), int(None));
+    QVERIFY(m_messages->shown.isEmpty());
+    QVERIFY(form->isVisible());
+    QCOMPARE(storedAnswers(), QStringLiteral("...."));
+    QCOMPARE(requiredFlags(), QStringLiteral("10-0"));
+}
+
+void tst_Questionnaire::nextSavesAndShowsStored()
+{
+    auto form = openForm(QStringLiteral("Y.N."));
+    m_messages->shown.clear();
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Thawing"));
+    form->fldResponse->button(Yes)->click();
+    form->btnNext->click();
+    QCOMPARE(storedAnswers(), QStringLiteral("YYN."));
+    QCOMPARE(requiredFlags(), QStringLiteral("1010"));
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Reheating"));
+    QCOMPARE(form->fldResponse->itemIndex(), int(No));
+    QVERIFY(m_messages->shown.isEmpty());
+}
+
+void tst_Questionnaire::endOfList_data()
+{
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("titleAfter");
+    QTest::addColumn<QString>("nextTitle");
+    QTest::addColumn<QString>("statesAfter");
+
+    QTest::newRow("complete with Yes") << "YNY." << int(Yes) << QStringList{kComplete} << true
+                                       << "Cooling again" << QString() << "YNYY";
+    QTest::newRow("complete with No") << "YNY." << int(No) << QStringList{kComplete} << true
+                                      << "Cooling again" << QString() << "YNYN";
+    QTest::newRow("earlier question open") << "Y.Y." << int(Yes) << QStringList{kNotComplete}
+                                           << false << "Thawing" << "Reheating" << "Y.YY";
+    QTest::newRow("last left open") << "YNY." << int(None) << QStringList{kNotComplete}
+                                    << false << "Cooling again" << QString() << "YNY.";
+    QTest::newRow("all open") << "...." << int(No) << QStringList{kNotComplete} << false
+                              << "Cooling" << "Thawing" << "...N";
+}
+
+void tst_Questionnaire::endOfList()
+{
+    QFETCH(QString, states);
+    QFETCH(int, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, closed);
+    QFETCH(QString, titleAfter);
+    QFETCH(QString, nextTitle);
+    QFETCH(QString, statesAfter);
+
+    auto form = openForm(states);
+    QSignalSpy finished(form.get(), &QDialog::finished);
+    nextUntil(*form, QStringLiteral("Cooling again"));
+    m_messages->shown.clear();
+    form->fldResponse->setItemIndex(answer);
+    form->btnNext->click();
+
+    QCOMPARE(m_messages->shown, messages);
+    QCOMPARE(!form->isVisible(), closed);
+    QCOMPARE(finished.size(), closed ? 1 : 0);
+    if (closed)
+        QCOMPARE(form->result(), int(QDialog::Rejected));
+    QCOMPARE(form->lblTitle->text(), titleAfter);
+    QCOMPARE(Data->tblQuestions->fieldByName("Title")->asString(), titleAfter);
+    QCOMPARE(Data->tblQuestions->indexName(), QStringLiteral("PrimaryKey"));
+    QCOMPARE(storedAnswers(), statesAfter);
+    if (!closed) {
+        QCOMPARE(form->fldResponse->itemIndex(), int(None));
+        if (!nextTitle.isEmpty()) {
+            // Questionnaire order again, not key order.
+            form->btnNext->click();
+            QCOMPARE(form->lblTitle->text(), nextTitle);
+        }
+        form->close();
+        QCOMPARE(storedAnswers(), statesAfter);
+    }
+}
+
+void tst_Questionnaire::priorOnFirst_data()
+{
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<int>("selection");
+    QTest::newRow("answered Yes") << "Y..." << int(Yes);
+    QTest::newRow("answered No") << "N..." << int(No);
+    QTest::newRow("never answered") << "...." << int(None);
+    QTest::newRow("open, stale response") << "y..." << int(None);
+}
+
+void tst_Questionnaire::priorOnFirst()
+{
+    QFETCH(QString, states);
+    QFETCH(int, selection);
+    auto form = openForm(states);
+    m_messages->shown.clear();
+    form->btnPrior->click();
+    form->btnPrior->click();
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Cooling"));
+    QCOMPARE(form->fldResponse->itemIndex(), selection);
+    QCOMPARE(storedAnswers(), states);
+    QVERIFY(form->close());
+    QVERIFY(m_messages->shown.isEmpty());
+    QCOMPARE(storedAnswers(), states);
+}
+
+void tst_Questionnaire::priorToOpenQuestion_data()
+{
+    QTest::addColumn<QString>("states");
+    QTest::newRow("never answered") << "..Y.";
+    QTest::newRow("stale response") << ".yY.";
+}
+
+// Previous Question onto a question that was never answered must not put an answer on screen
+// that leaving the question would then record.
+void tst_Questionnaire::priorToOpenQuestion()
+{
+    QFETCH(QString, states);
+    auto form = openForm(states);
+    nextUntil(*form, QStringLiteral("Reheating"));
+    QCOMPARE(form->fldResponse->itemIndex(), int(Yes));
+    form->btnPrior->click();
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Thawing"));
+    QCOMPARE(form->fldResponse->itemIndex(), int(None));
+    form->btnNext->click();
+    QCOMPARE(form->fldResponse->itemIndex(), int(Yes));
+    form->btnPrior->click();
+    QVERIFY(form->close());
+    QCOMPARE(storedAnswers(), states);
+    QCOMPARE(requiredFlags(), QStringLiteral("10-0"));
+}
+
+void tst_Questionnaire::priorDropsUnsavedAnswer()
+{
+    auto form = openForm(QStringLiteral("...."));
+    form->btnNext->click();
+    form->fldResponse->button(Yes)->click();
+    form->btnPrior->click();
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Cooling"));
+    QCOMPARE(form->fldResponse->itemIndex(), int(None));
+    form->btnNext->click();
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Thawing"));
+    QCOMPARE(form->fldResponse->itemIndex(), int(None));
+    QCOMPARE(storedAnswers(), QStringLiteral("...."));
+}
+
+void tst_Questionnaire::stopAndClose_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("statesAfter");
+    QTest::addColumn<QString>("flagsAfter");
+    const int ok = QDialog::Accepted;
+    const int cancel = QDialog::Rejected;
+    QTest::newRow("Stop and Close Form, nothing") << true << int(None) << ok << "Y..." << "10-0";
+    QTest::newRow("Stop and Close Form, Yes") << true << int(Yes) << ok << "YY.." << "1010";
+    QTest::newRow("Stop and Close Form, No") << true << int(No) << ok << "YN.." << "1000";
+    QTest::newRow("close box, nothing") << false << int(None) << cancel << "Y..." << "10-0";
+    QTest::newRow("close box, Yes") << false << int(Yes) << cancel << "YY.." << "1010";
+    QTest::newRow("close box, No") << false << int(No) << cancel << "YN.." << "1000";
+}
+
+void tst_Questionnaire::stopAndClose()
+{
+    QFETCH(bool, byButton);
+    QFETCH(int, answer);
+    QFETCH(int, result);
+    QFETCH(QString, statesAfter);
+    QFETCH(QString, flagsAfter);
+    // The flags before: Cooling's SOP 2 stays as stored (0) since the stored answer is not
+    // posted again by the show.
+    auto form = openForm(QStringLiteral("Y..."));
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Thawing"));
+    m_messages->shown.clear();
+    QSignalSpy finished(form.get(), &QDialog::finished);
+    form->fldResponse->setItemIndex(answer);
+    if (byButton)
+        form->btnClose->click();
+    else
+        QVERIFY(form->close());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(form->result(), result);
+    QVERIFY(m_messages->shown.isEmpty());
+    QCOMPARE(storedAnswers(), statesAfter);
+    QCOMPARE(requiredFlags(), flagsAfter);
+    QCOMPARE(Data->tblQuestions->fieldByName("Title")->asString(), QStringLiteral("Thawing"));
+    QCOMPARE(Data->tblQuestions->state(), kit::DatasetState::Browse);
+}
+
+void tst_Questionnaire::twoQuestionsOneSop_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("flagsAfter");
+    QTest::addColumn<QStringList>("requiredList");
+    QTest::newRow("Yes then No") << int(Yes) << int(No) << "1010"
+                                 << QStringList{"Hands", "Thawing"};
+    QTest::newRow("No then Yes") << int(No) << int(Yes) << "1110"
+                                 << QStringList{"Hands", "Cooling", "Thawing"};
+}
+
+void tst_Questionnaire::twoQuestionsOneSop()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, flagsAfter);
+    QFETCH(QStringList, requiredList);
+    auto form = openForm(QStringLiteral("...."));
+    kit::Table *list = Data->tblSOPListing;
+    list->last();
+    const int currentSop = list->fieldByName("SOPId")->asInteger();
+
+    for (int answer : {first, int(Yes), int(No), second}) {
+        form->fldResponse->setItemIndex(answer);
+        form->btnNext->click();
+    }
+    QCOMPARE(m_messages->shown, QStringList{kComplete});
+    QVERIFY(!form->isVisible());
+    QCOMPARE(requiredFlags(), flagsAfter);
+    // The rule writes through its own component: the SOP list has not moved.
+    QCOMPARE(list->fieldByName("SOPId")->asInteger(), currentSop);
+
+    // What the SOP list shows once it filters to required SOPs.
+    list->setFilter(QStringLiteral("SOPRequired = True"));
+    list->setFiltered(true);
+    list->refresh();
+    QStringList names;
+    for (list->first(); !list->eof(); list->next())
+        names << list->fieldByName("SOPName")->asString();
+    QCOMPARE(names, requiredList);
+}
+
+void tst_Questionnaire::emptyTable_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Next Question") << "next";
+    QTest::newRow("Previous, Yes, Stop and Close Form") << "stop";
+    QTest::newRow("Previous, No, close box") << "closebox";
+}
+
+void tst_Questionnaire::emptyTable()
+{
+    QFETCH(QString, how);
+    sql({QStringLiteral("DELETE FROM Questions")});
+    auto form = openForm(QString());
+    QVERIFY(m_messages->shown.isEmpty());
+    QCOMPARE(form->lblTitle->text(), QString());
+    QCOMPARE(form->fldResponse->itemIndex(), int(None));
+    // Nothing to edit: typing would insert a question.
+    QVERIFY(form->fldQuestion->isReadOnly());
+
+    if (how == QLatin1String("next")) {
+        form->btnNext->click();
+        QCOMPARE(m_messages->shown, QStringList{kComplete});
+        QCOMPARE(form->result(), int(QDialog::Rejected));
+    } else {
+        form->btnPrior->click();
+        QCOMPARE(form->fldResponse->itemIndex(), int(None));
+        form->fldResponse->setItemIndex(how == QLatin1String("stop") ? Yes : No);
+        if (how == QLatin1String("stop"))
+            form->btnClose->click();
+        else
+            QVERIFY(form->close());
+        QVERIFY(m_messages->shown.isEmpty());
+    }
+    QVERIFY(!form->isVisible());
+    QCOMPARE(Data->tblQuestions->state(), kit::DatasetState::Browse);
+    QCOMPARE(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Questions")).toInt(), 0);
+    QCOMPARE(requiredFlags(), QStringLiteral("10-0"));
+}
+
+void tst_Questionnaire::questionText_data()
+{
+    QTest::addColumn<bool>("authoring");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("authoring, saved by the move") << true << int(None);
+    QTest::newRow("authoring, saved with the answer") << true << int(Yes);
+    QTest::newRow("no authoring") << false << int(None);
+}
+
+void tst_Questionnaire::questionText()
+{
+    QFETCH(bool, authoring);
+    QFETCH(int, answer);
+    storeAnswers(QStringLiteral("...."));
+    m_data = std::make_unique<TData>();
+    Data = m_data.get();
+    Data->AuthoringAllowed = authoring;
+    Data->ConnectNexus();
+    auto form = std::make_unique<TfrmQuestionnaire>();
+    form->show();
+    QCOMPARE(form->fldQuestion->isReadOnly(), !authoring);
+    QCOMPARE(form->fldQuestion->toPlainText(), QStringLiteral("Do you cool cooked food?"));
+    if (!authoring)
+        return;
+
+    QTextCursor cursor(form->fldQuestion->document());
+    cursor.movePosition(QTextCursor::End);
+    form->fldQuestion->setTextCursor(cursor);
+    QTest::keyClicks(form->fldQuestion, QStringLiteral(" Hot"));
+    QCOMPARE(Data->tblQuestions->state(), kit::DatasetState::Edit);
+    form->fldResponse->setItemIndex(answer);
+    form->btnNext->click();
+    QCOMPARE(Data->tblQuestions->state(), kit::DatasetState::Browse);
+    QCOMPARE(form->fldQuestion->toPlainText(), QStringLiteral("Do you thaw frozen food?"));
+    const QString stored =
+        sqlValue(QStringLiteral("SELECT Question FROM Questions WHERE QuestionID = 2")).toString();
+    QVERIFY2(stored.contains(QStringLiteral("Do you cool cooked food? Hot")), qPrintable(stored));
+    QVERIFY(stored.startsWith(QStringLiteral("{\\rtf")));
+    QCOMPARE(storedAnswers(), answer == Yes ? QStringLiteral("Y...") : QStringLiteral("...."));
+    form->btnPrior->click();
+    QCOMPARE(form->fldQuestion->toPlainText(), QStringLiteral("Do you cool cooked food? Hot"));
+}
+
+void tst_Questionnaire::help()
+{
+    auto form = openForm(QStringLiteral("...."));
+    QCOMPARE(form->property("helpContext").toInt(), 20);
+    form->fldResponse->setItemIndex(Yes);
+    form->Button1->click();
+    QCOMPARE(m_help->contexts, QList<int>{20});
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->fldResponse->itemIndex(), int(Yes));
+    QCOMPARE(storedAnswers(), QStringLiteral("...."));
+}
+
+// A save that fails while closing is reported and keeps the window open.
+void tst_Questionnaire::failingSaveKeepsWindowOpen()
+{
+    auto form = openForm(QStringLiteral("...."));
+    Data->tblSOPIdReq->close();
+    form->fldResponse->setItemIndex(Yes);
+    form->btnClose->click();
+    QCOMPARE(m_messages->shown.size(), 2); // the button's save, then the close's save
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    QCOMPARE(storedAnswers(), QStringLiteral("...."));
+    Data->tblSOPIdReq->open();
+    QVERIFY(form->close());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(storedAnswers(), QStringLiteral("Y..."));
+}
+
+void tst_Questionnaire::mainWindow_data()
+{
+    QTest::addColumn<QString>("facility");
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<int>("answersGiven");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("statesAfter");
+    QTest::addColumn<QString>("flagsAfter");
+    const QStringList firstRun = {"TfrmTrainingSession", "TfrmQuestPrompt", "TfrmQuestionnaire",
+                                  "TfrmFacilityInfo"};
+    QTest::newRow("first run, every question answered")
+        << QString() << "...." << 4 << firstRun << "YYYY" << "1111";
+    QTest::newRow("first run, stopped after one") << QString() << "...." << 1 << firstRun
+                                                  << "Y..." << "11-0";
+    QTest::newRow("first run, nothing open") << QString() << "YNYN" << 0
+                                             << QStringList{"TfrmTrainingSession",
+                                                            "TfrmFacilityInfo"}
+                                             << "YNYN" << "10-0";
+    QTest::newRow("designer road, answers the rest")
+        << "Diner" << "YN.." << 2 << QStringList{"TfrmQuestionnaire", "TfrmVelmora"} << "YNYY"
+        << "11-1";
+    QTest::newRow("designer road, leaves one open")
+        << "Diner" << "YN.." << 1 << QStringList{"TfrmQuestionnaire"} << "YNY." << "10-1";
+    QTest::newRow("designer road, nothing open")
+        << "Diner" << "YNYN" << 0 << QStringList{"TfrmVelmora"} << "YNYN" << "10-0";
+}
+
+// The main window opens the prompt and the questionnaire by class name, on its first run and
+// on its "Custom SOP Designer" road; here they are the real screens, driven as a user would.
+void tst_Questionnaire::mainWindow()
+{
+    QFETCH(QString, facility);
+    QFETCH(QString, states);
+    QFETCH(int, answersGiven);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, statesAfter);
+    QFETCH(QString, flagsAfter);
+
+    registerAuthoringScreens();
+    for (const char *other : {"TfrmTrainingSession", "TfrmFacilityInfo", "TfrmVelmora"})
+        kit::ScreenRegistry::add(QLatin1String(other), [] { return new QDialog; });
+    storeAnswers(states);
+    if (!facility.isEmpty())
+        sql({QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('%1')").arg(facility)});
+
+    QStringList seen;
+    // A named facility's start shows the questionnaire too; there the user answers nothing.
+    int answers = facility.isEmpty() ? answersGiven : 0;
+    kit::ScreenRegistry::setRunner([&](const QString &className, QDialog *screen) {
+        seen << className;
+        screen->show();
+        if (auto *prompt = qobject_cast<TfrmQuestPrompt *>(screen)) {
+            prompt->btnQuestion->click();
+        } else if (auto *q = qobject_cast<TfrmQuestionnaire *>(screen)) {
+            for (int i = 0; i < answers && q->isVisible(); ++i) {
+                q->fldResponse->button(Yes)->click();
+                q->btnNext->click();
+            }
+            if (q->isVisible())
+                q->btnClose->click();
+        }
+        if (screen->isVisible())
+            screen->done(QDialog::Rejected);
+        return screen->result();
+    });
+
+    m_data = std::make_unique<TData>();
+    Data = m_data.get();
+    TfrmMainMenu window;
+    window.FormShow();
+    if (!facility.isEmpty()) {
+        QCOMPARE(storedAnswers(), states);
+        seen.clear();
+        answers = answersGiven;
+        window.AdvSmoothMenu1ItemClick(nullptr, 1);
+    }
+    QCOMPARE(seen, opened);
+    QCOMPARE(storedAnswers(), statesAfter);
+    QCOMPARE(requiredFlags(), flagsAfter);
+}
+
+QTEST_MAIN(tst_Questionnaire)
+#include "tst_questionnaire.moc"

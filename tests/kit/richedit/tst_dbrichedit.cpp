@@ -1,0 +1,313 @@
+#include "FixtureDatabase.h"
+#include "kit/db/DataSource.h"
+#include "kit/db/Database.h"
+#include "kit/db/Query.h"
+#include "kit/db/Table.h"
+#include "kit/richedit/DbRichEdit.h"
+#include "kit/richedit/RichEditWindow.h"
+#include "kit/rtf/RtfTextDocument.h"
+#include "kit/services/ScriptedMessages.h"
+#include "kit/spell/LiveSpelling.h"
+#include "kit/spell/SpellChecker.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using kit::DatasetState;
+using kit::DbRichEdit;
+using kit::FieldKind;
+using kit::RichEdit;
+using kit::Table;
+
+namespace {
+
+QByteArray rtfOf(const QString &text)
+{
+    QTextDocument doc;
+    doc.setPlainText(text);
+    return kit::documentToRtf(doc);
+}
+
+QString textOf(const QByteArray &rtf)
+{
+    QTextDocument doc;
+    kit::rtfToDocument(rtf, &doc);
+    return doc.toPlainText();
+}
+
+} // namespace
+
+class tst_DbRichEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void showsFieldOfCurrentRecord();
+    void showsStoredRtfFormatting();
+    void typingEntersEditWithoutPosting();
+    void typingRefusedWithoutAutoEdit();
+    void typingIntoEmptyDatasetInserts();
+    void queryIsNotEdited();
+    void cancelShowsStoredTextAgain();
+    void editorWindow_data();
+    void editorWindow();
+    void underlinesNeverReachField();
+
+private:
+    std::unique_ptr<Table> resultTable(const QString &name);
+    QString storedResult(int sopId);
+    void type(const QString &text);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<kit::Database> m_db;
+    std::unique_ptr<Table> m_table;
+    std::unique_ptr<kit::DataSource> m_source;
+    std::unique_ptr<DbRichEdit> m_edit;
+};
+
+std::unique_ptr<Table> tst_DbRichEdit::resultTable(const QString &name)
+{
+    auto t = std::make_unique<Table>(m_db.get(), name, QStringLiteral("SOPData"));
+    t->setIndexName(QStringLiteral("PrimaryKey"));
+    const std::pair<const char *, FieldKind> fields[] = {{"SOPId", FieldKind::Integer},
+                                                         {"SOPStepId", FieldKind::Integer},
+                                                         {"Result", FieldKind::Memo},
+                                                         {"Verification", FieldKind::Boolean}};
+    for (const auto &[fieldName, kind] : fields) {
+        kit::FieldDef def;
+        def.name = QString::fromLatin1(fieldName);
+        def.kind = kind;
+        t->addField(def);
+    }
+    return t;
+}
+
+void tst_DbRichEdit::init()
+{
+    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString path = m_dir->filePath(QStringLiteral("Velmora.sqlite"));
+    velmora::test::createDatabaseFromSchema(path);
+    m_db = std::make_unique<kit::Database>();
+    m_db->setPath(path);
+    m_table = resultTable(QStringLiteral("tblSOPData"));
+    m_table->open();
+    for (int sop : {1, 2}) {
+        m_table->insert();
+        m_table->fieldByName(QStringLiteral("SOPId"))->setAsInteger(sop);
+        m_table->fieldByName(QStringLiteral("SOPStepId"))->setAsInteger(10);
+        m_table->fieldByName(QStringLiteral("Result"))
+            ->setBytes(rtfOf(QStringLiteral("Result %1").arg(sop)));
+        m_table->post();
+    }
+    m_table->first();
+    m_source = std::make_unique<kit::DataSource>(m_table.get());
+    m_edit = std::make_unique<DbRichEdit>();
+    m_edit->setDataSource(m_source.get());
+    m_edit->setDataField(QStringLiteral("Result"));
+}
+
+void tst_DbRichEdit::cleanup()
+{
+    m_edit.reset();
+    m_source.reset();
+    m_table.reset();
+    m_db.reset();
+    m_dir.reset();
+    kit::Messages::install(nullptr);
+}
+
+QString tst_DbRichEdit::storedResult(int sopId)
+{
+    auto other = resultTable(QStringLiteral("tblOther"));
+    other->open();
+    other->setRange({sopId});
+    return textOf(other->fieldByName(QStringLiteral("Result"))->asBytes());
+}
+
+void tst_DbRichEdit::type(const QString &text)
+{
+    QTextCursor end(m_edit->document());
+    end.movePosition(QTextCursor::End);
+    m_edit->setTextCursor(end);
+    QTest::keyClicks(m_edit.get(), text);
+}
+
+void tst_DbRichEdit::showsFieldOfCurrentRecord()
+{
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1"));
+    m_table->next();
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 2"));
+    m_edit->setDataField(QStringLiteral("NoSuchField"));
+    QCOMPARE(m_edit->toPlainText(), QString());
+    m_edit->setDataField(QStringLiteral("result")); // letter case ignored
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 2"));
+    m_table->close();
+    QCOMPARE(m_edit->toPlainText(), QString());
+}
+
+void tst_DbRichEdit::showsStoredRtfFormatting()
+{
+    m_table->edit();
+    m_table->fieldByName(QStringLiteral("Result"))
+        ->setBytes("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Wash "
+                   "{\\b hands}\\par}");
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash hands"));
+    QTextCursor c(m_edit->document());
+    c.setPosition(7);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(c.charFormat().fontPointSize(), 10.0);
+    c.setPosition(2);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Normal));
+    // What goes back into the field is RTF again, with the formatting kept.
+    m_edit->setTextCursor(c);
+    QTest::keyClicks(m_edit.get(), QStringLiteral("!"));
+    const QByteArray stored = m_table->fieldByName(QStringLiteral("Result"))->asBytes();
+    QVERIFY(stored.startsWith("{\\rtf1"));
+    QVERIFY(stored.contains("\\b"));
+    QCOMPARE(textOf(stored), QStringLiteral("Wa!sh hands"));
+}
+
+void tst_DbRichEdit::typingEntersEditWithoutPosting()
+{
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+    type(QStringLiteral(" done"));
+    QCOMPARE(m_table->state(), DatasetState::Edit);
+    QCOMPARE(textOf(m_table->fieldByName(QStringLiteral("Result"))->asBytes()),
+             QStringLiteral("Result 1 done"));
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1 done"));
+    QCOMPARE(storedResult(1), QStringLiteral("Result 1"));
+    m_table->post();
+    QCOMPARE(storedResult(1), QStringLiteral("Result 1 done"));
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1 done"));
+}
+
+void tst_DbRichEdit::typingRefusedWithoutAutoEdit()
+{
+    m_source->setAutoEdit(false);
+    type(QStringLiteral("x"));
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1"));
+    // Once the screen has put the table into edit, typing goes through.
+    m_table->edit();
+    type(QStringLiteral("!"));
+    QCOMPARE(textOf(m_table->fieldByName(QStringLiteral("Result"))->asBytes()),
+             QStringLiteral("Result 1!"));
+}
+
+void tst_DbRichEdit::typingIntoEmptyDatasetInserts()
+{
+    m_table->setRange({99});
+    QVERIFY(m_table->isEmpty());
+    QCOMPARE(m_edit->toPlainText(), QString());
+    type(QStringLiteral("New"));
+    QCOMPARE(m_table->state(), DatasetState::Insert);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("New"));
+    QCOMPARE(textOf(m_table->fieldByName(QStringLiteral("Result"))->asBytes()),
+             QStringLiteral("New"));
+}
+
+void tst_DbRichEdit::queryIsNotEdited()
+{
+    kit::Query query(m_db.get(), QStringLiteral("sqlResults"));
+    query.setSql({QStringLiteral("SELECT Result FROM SOPData ORDER BY SOPId")});
+    query.open();
+    kit::DataSource source(&query);
+    m_edit->setDataSource(&source);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1"));
+    type(QStringLiteral("x"));
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1"));
+    QCOMPARE(query.state(), DatasetState::Browse);
+    kit::RichEditWindow *window = m_edit->openEditorWindow();
+    QTextCursor(window->editor()->document()).insertText(QStringLiteral("y"));
+    window->accept();
+    QCOMPARE(query.state(), DatasetState::Browse);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1"));
+    auto *messages = dynamic_cast<kit::ScriptedMessages *>(&kit::Messages::instance());
+    QCOMPARE(messages->shown, QStringList());
+}
+
+void tst_DbRichEdit::cancelShowsStoredTextAgain()
+{
+    type(QStringLiteral(" changed"));
+    QCOMPARE(m_table->state(), DatasetState::Edit);
+    m_table->cancel();
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1"));
+    QVERIFY(!m_edit->document()->isModified());
+}
+
+void tst_DbRichEdit::editorWindow_data()
+{
+    QTest::addColumn<bool>("autoEdit");
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<DatasetState>("state");
+    QTest::addColumn<QString>("field");
+    const QString changed = QStringLiteral("Result 1 edited");
+    const QString original = QStringLiteral("Result 1");
+    QTest::newRow("ok after change") << true << true << true << DatasetState::Edit << changed;
+    QTest::newRow("ok after change, no auto edit")
+        << false << true << true << DatasetState::Edit << changed;
+    QTest::newRow("cancel after change")
+        << true << true << false << DatasetState::Browse << original;
+    QTest::newRow("ok without change")
+        << true << false << true << DatasetState::Browse << original;
+}
+
+void tst_DbRichEdit::editorWindow()
+{
+    QFETCH(bool, autoEdit);
+    QFETCH(bool, change);
+    QFETCH(bool, ok);
+    QFETCH(DatasetState, state);
+    QFETCH(QString, field);
+    m_source->setAutoEdit(autoEdit);
+    kit::RichEditWindow *window = m_edit->openEditorWindow();
+    QCOMPARE(window->editor()->toPlainText(), QStringLiteral("Result 1"));
+    if (change) {
+        QTextCursor c(window->editor()->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringLiteral(" edited"));
+    }
+    // Editing the window's copy touches nothing yet.
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+    if (ok)
+        window->action(QStringLiteral("saveAndExit"))->trigger();
+    else
+        QTest::keyClick(window->editor(), Qt::Key_Escape);
+    QCOMPARE(m_table->state(), state);
+    QCOMPARE(textOf(m_table->fieldByName(QStringLiteral("Result"))->asBytes()), field);
+    QCOMPARE(m_edit->toPlainText(), field);
+    // Never posted from here.
+    QCOMPARE(storedResult(1), QStringLiteral("Result 1"));
+}
+
+void tst_DbRichEdit::underlinesNeverReachField()
+{
+    QTemporaryDir config;
+    kit::SpellChecker checker(config.path(), kit::SpellChecker::defaultDictionaryBase());
+    m_edit->setSpellChecker(&checker);
+    type(QStringLiteral(" teh"));
+    m_edit->liveSpelling()->recheckNow();
+    QCOMPARE(m_edit->extraSelections().size(), 1);
+    type(QStringLiteral("."));
+    const QByteArray bytes = m_table->fieldByName(QStringLiteral("Result"))->asBytes();
+    QVERIFY(bytes.startsWith("{\\rtf1"));
+    QVERIFY(!bytes.contains("\\ul"));
+    QTextDocument stored;
+    kit::rtfToDocument(bytes, &stored);
+    QCOMPARE(stored.toPlainText(), QStringLiteral("Result 1 teh."));
+    for (QTextBlock b = stored.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            QCOMPARE(f.underlineStyle(), QTextCharFormat::NoUnderline);
+        }
+    }
+}
+
+QTEST_MAIN(tst_DbRichEdit)
+#include "tst_dbrichedit.moc"

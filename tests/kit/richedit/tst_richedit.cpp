@@ -1,0 +1,452 @@
+#include "kit/richedit/FindReplaceDialog.h"
+#include "kit/richedit/ParagraphDialog.h"
+#include "kit/richedit/RichEdit.h"
+#include "kit/richedit/RichEditWindow.h"
+#include "kit/richedit/TabsDialog.h"
+#include "kit/services/ScriptedMessages.h"
+#include "kit/spell/LiveSpelling.h"
+#include "kit/spell/SpellChecker.h"
+#include "kit/spell/SpellDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextList>
+#include <QToolBar>
+#include <QToolButton>
+
+using kit::RichEdit;
+using kit::RichEditWindow;
+using MA = kit::RichEdit::MenuAction;
+
+Q_DECLARE_METATYPE(kit::RichEdit::MenuAction)
+
+class tst_RichEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void menuOffersEveryCommand();
+    void menuEnabling_data();
+    void menuEnabling();
+    void cutCopyPaste();
+    void bulletToggles();
+    void fontFromDialog();
+    void paragraphFromDialog();
+    void tabsFromDialog();
+    void findAndReplace();
+    void spellCheckFromMenu();
+    void liveSpellingMenuOverUnderlinedWord();
+    void editorWindowLayout();
+    void formatBarFollowsAndFormats();
+    void editorWindowClose_data();
+    void editorWindowClose();
+    void editorWindowKeepsOwnerUndo();
+    void editorWindowOfReadOnlyEditor();
+    void editorWindowPrints();
+    void editorWindowTakesScreenButton();
+
+private:
+    void select(const QString &word);
+    template<typename T>
+    T *openedDialog(MA action);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<kit::SpellChecker> m_checker;
+    std::unique_ptr<RichEdit> m_edit;
+};
+
+void tst_RichEdit::init()
+{
+    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_checker = std::make_unique<kit::SpellChecker>(m_dir->path(),
+                                                    kit::SpellChecker::defaultDictionaryBase());
+    m_edit = std::make_unique<RichEdit>();
+    m_edit->setHtml(QStringLiteral("<p>Wash your hands.</p><p>Rinse the sink.</p>"));
+    m_edit->document()->setModified(false);
+    m_edit->resize(400, 200);
+}
+
+void tst_RichEdit::cleanup()
+{
+    m_edit.reset();
+    m_checker.reset();
+    m_dir.reset();
+    kit::Messages::install(nullptr);
+}
+
+void tst_RichEdit::select(const QString &word)
+{
+    QTextCursor c = m_edit->document()->find(word);
+    QVERIFY(!c.isNull());
+    m_edit->setTextCursor(c);
+}
+
+template<typename T>
+T *tst_RichEdit::openedDialog(MA action)
+{
+    m_edit->menuAction(action)->trigger();
+    // A dialog closed before lingers until its deferred delete: take the one that is open.
+    const QList<T *> dialogs = m_edit->findChildren<T *>();
+    for (T *dialog : dialogs) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+void tst_RichEdit::menuOffersEveryCommand()
+{
+    std::unique_ptr<QMenu> menu(m_edit->createContextMenu(QPoint(5, 5)));
+    QStringList captions;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator())
+            captions << a->text();
+    }
+    QCOMPARE(captions, (QStringList{"Edit Window...", "Cut", "Copy", "Paste", "Font...",
+                                    "Bullet", "Paragraph...", "Tabs...", "Find...", "Replace...",
+                                    "Spell Check..."}));
+}
+
+void tst_RichEdit::menuEnabling_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<bool>("checker");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList always{"EditorWindow", "Find"};
+    const QStringList formatting{"Font", "Bullet", "Paragraph", "Tabs", "Replace"};
+    QTest::newRow("writable, no selection")
+        << false << false << false << (always + formatting + QStringList{"Paste"});
+    QTest::newRow("writable, selection, checker")
+        << false << true << true
+        << (always + formatting + QStringList{"Cut", "Copy", "Paste", "SpellCheck"});
+    QTest::newRow("read-only, selection")
+        << true << true << true << (always + QStringList{"Copy"});
+}
+
+void tst_RichEdit::menuEnabling()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(bool, selection);
+    QFETCH(bool, checker);
+    QFETCH(QStringList, enabled);
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    m_edit->setReadOnly(readOnly);
+    if (selection)
+        select(QStringLiteral("hands"));
+    if (checker)
+        m_edit->setSpellChecker(m_checker.get());
+    std::unique_ptr<QMenu> menu(m_edit->createContextMenu(QPoint(300, 150)));
+    QStringList actual;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator() && a->isEnabled())
+            actual << a->objectName();
+    }
+    std::sort(actual.begin(), actual.end());
+    std::sort(enabled.begin(), enabled.end());
+    QCOMPARE(actual, enabled);
+}
+
+void tst_RichEdit::cutCopyPaste()
+{
+    select(QStringLiteral("hands"));
+    m_edit->menuAction(MA::Copy)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hands"));
+    select(QStringLiteral("sink"));
+    m_edit->menuAction(MA::Cut)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("sink"));
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash your hands.\nRinse the ."));
+    m_edit->menuAction(MA::Paste)->trigger();
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash your hands.\nRinse the sink."));
+}
+
+void tst_RichEdit::bulletToggles()
+{
+    select(QStringLiteral("hands"));
+    m_edit->menuAction(MA::Bullet)->trigger();
+    QVERIFY(m_edit->textCursor().currentList());
+    QCOMPARE(m_edit->textCursor().currentList()->format().style(), QTextListFormat::ListDisc);
+    // The other paragraph is not touched.
+    QVERIFY(!m_edit->document()->lastBlock().textList());
+    m_edit->menuAction(MA::Bullet)->trigger();
+    QVERIFY(!m_edit->textCursor().currentList());
+}
+
+void tst_RichEdit::fontFromDialog()
+{
+    select(QStringLiteral("hands"));
+    auto *dialog = openedDialog<QFontDialog>(MA::Font);
+    QVERIFY(dialog);
+    QFont font = dialog->currentFont();
+    font.setPointSize(23);
+    font.setItalic(true);
+    dialog->setCurrentFont(font);
+    dialog->accept();
+    QTextCursor c = m_edit->document()->find(QStringLiteral("hands"));
+    QCOMPARE(c.charFormat().fontPointSize(), 23.0);
+    QVERIFY(c.charFormat().fontItalic());
+    c = m_edit->document()->find(QStringLiteral("Wash"));
+    QVERIFY(!c.charFormat().fontItalic());
+}
+
+void tst_RichEdit::paragraphFromDialog()
+{
+    select(QStringLiteral("sink"));
+    auto *dialog = openedDialog<kit::ParagraphDialog>(MA::Paragraph);
+    QVERIFY(dialog);
+    dialog->findChild<QComboBox *>(QStringLiteral("alignment"))->setCurrentIndex(1);
+    // Indents in inches, spacing in points; the format counts 96 pixels to the inch.
+    dialog->findChild<QDoubleSpinBox *>(QStringLiteral("leftIndent"))->setValue(0.5);
+    dialog->findChild<QDoubleSpinBox *>(QStringLiteral("firstLineIndent"))->setValue(-0.25);
+    dialog->findChild<QDoubleSpinBox *>(QStringLiteral("spaceAfter"))->setValue(6);
+    dialog->accept();
+    const QTextBlockFormat f = m_edit->document()->lastBlock().blockFormat();
+    QCOMPARE(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(f.leftMargin(), 48.0);
+    QCOMPARE(f.textIndent(), -24.0);
+    QCOMPARE(f.bottomMargin(), 8.0);
+    // Opened again, the dialog shows the paragraph's values.
+    auto *again = openedDialog<kit::ParagraphDialog>(MA::Paragraph);
+    QVERIFY(again);
+    QCOMPARE(again->findChild<QDoubleSpinBox *>(QStringLiteral("leftIndent"))->value(), 0.5);
+    QCOMPARE(again->findChild<QComboBox *>(QStringLiteral("alignment"))->currentIndex(), 1);
+    again->reject();
+    QCOMPARE(m_edit->document()->firstBlock().blockFormat().leftMargin(), 0.0);
+}
+
+void tst_RichEdit::tabsFromDialog()
+{
+    auto *dialog = openedDialog<kit::TabsDialog>(MA::Tabs);
+    QVERIFY(dialog);
+    dialog->setStop(1.5);
+    dialog->setStop(0.75);
+    dialog->setStop(1);
+    dialog->clearStop(1);
+    dialog->accept();
+    const auto tabs = m_edit->textCursor().blockFormat().tabPositions();
+    QCOMPARE(tabs.size(), 2);
+    QCOMPARE(tabs.at(0).position, 72.0);
+    QCOMPARE(tabs.at(1).position, 144.0);
+}
+
+void tst_RichEdit::findAndReplace()
+{
+    m_edit->setPlainText(QStringLiteral("Wash hands. Dry Hands. Handsome."));
+    auto *find = openedDialog<kit::FindReplaceDialog>(MA::Find);
+    QVERIFY(find);
+    QVERIFY(!find->isReplaceMode());
+    find->setFindText(QStringLiteral("hands"));
+    find->setWholeWords(true);
+    QVERIFY(find->findNext());
+    QCOMPARE(m_edit->textCursor().selectionStart(), 5);
+    QVERIFY(find->findNext());
+    QCOMPARE(m_edit->textCursor().selectionStart(), 16);
+    QVERIFY(find->findNext()); // wraps round
+    QCOMPARE(m_edit->textCursor().selectionStart(), 5);
+    auto *replace = openedDialog<kit::FindReplaceDialog>(MA::Replace);
+    QCOMPARE(replace, find);
+    QVERIFY(replace->isReplaceMode());
+    replace->setReplaceText(QStringLiteral("feet"));
+    QCOMPARE(replace->replaceAll(), 2);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash feet. Dry feet. Handsome."));
+    m_edit->undo();
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash hands. Dry Hands. Handsome."));
+}
+
+void tst_RichEdit::spellCheckFromMenu()
+{
+    m_edit->setPlainText(QStringLiteral("Wash teh hands."));
+    m_edit->setSpellChecker(m_checker.get());
+    m_checker->learn(QStringLiteral("teh"), QStringLiteral("the"));
+    QSignalSpy opened(m_checker.get(), &kit::SpellChecker::dialogOpened);
+    connect(m_checker.get(), &kit::SpellChecker::dialogOpened, this, [](kit::SpellDialog *d) {
+        QMetaObject::invokeMethod(d, &kit::SpellDialog::change, Qt::QueuedConnection);
+    });
+    m_edit->menuAction(MA::SpellCheck)->trigger();
+    QTRY_COMPARE(opened.size(), 1);
+    QTRY_COMPARE(m_edit->toPlainText(), QStringLiteral("Wash the hands."));
+}
+
+void tst_RichEdit::liveSpellingMenuOverUnderlinedWord()
+{
+    m_edit->setPlainText(QStringLiteral("Wash teh hands."));
+    m_edit->setSpellChecker(m_checker.get());
+    QVERIFY(m_edit->liveSpelling());
+    m_edit->liveSpelling()->recheckNow();
+    QCOMPARE(m_edit->extraSelections().size(), 1);
+    m_edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
+    QTextCursor c(m_edit->document());
+    c.setPosition(6);
+    std::unique_ptr<QMenu> live(m_edit->createContextMenu(m_edit->cursorRect(c).center()));
+    QCOMPARE(live->objectName(), QStringLiteral("liveSpellingMenu"));
+    c.setPosition(12);
+    std::unique_ptr<QMenu> own(m_edit->createContextMenu(m_edit->cursorRect(c).center()));
+    QCOMPARE(own->objectName(), QStringLiteral("richEditMenu"));
+    m_edit->setLiveSpellingEnabled(false);
+    QVERIFY(m_edit->extraSelections().isEmpty());
+}
+
+void tst_RichEdit::editorWindowLayout()
+{
+    RichEditWindow *window = nullptr;
+    connect(m_edit.get(), &RichEdit::editorWindowOpened, this,
+            [&window](RichEditWindow *w) { window = w; });
+    m_edit->menuAction(MA::EditorWindow)->trigger();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Edit Rich Text"));
+    QCOMPARE(window->windowModality(), Qt::WindowModal);
+    QVERIFY(window->toolBar()->isVisibleTo(window));
+    QVERIFY(window->formatBar()->isVisibleTo(window));
+    QVERIFY(window->statusBar()->isVisibleTo(window));
+    for (const char *name : {"saveAndExit", "print", "pageSetup", "exit", "undo", "redo",
+                             "bold", "italic", "underline", "alignCenter"})
+        QVERIFY2(window->action(QString::fromLatin1(name)), name);
+    QCOMPARE(window->editor()->toPlainText(), m_edit->toPlainText());
+    QVERIFY(!window->isDocumentModified());
+    window->reject();
+    m_edit->setEditorWindowCaption(QStringLiteral("SOP Help File"));
+    m_edit->setEditorWindowSize(QSize(800, 400));
+    RichEditWindow *second = m_edit->openEditorWindow();
+    QCOMPARE(second->windowTitle(), QStringLiteral("SOP Help File"));
+    QCOMPARE(second->size(), QSize(800, 400));
+    second->reject();
+}
+
+void tst_RichEdit::formatBarFollowsAndFormats()
+{
+    m_edit->setHtml(QStringLiteral("<p>Wash <b>your</b> <span style=\"font-size:18pt\">hands</span>"
+                                   "</p>"));
+    RichEditWindow *window = m_edit->openEditorWindow();
+    RichEdit *inner = window->editor();
+    const auto moveTo = [inner](int position) {
+        QTextCursor c(inner->document());
+        c.setPosition(position);
+        inner->setTextCursor(c);
+    };
+    auto *size = window->findChild<QComboBox *>(QStringLiteral("fontSize"));
+    moveTo(7);
+    QVERIFY(window->action(QStringLiteral("bold"))->isChecked());
+    moveTo(12);
+    QVERIFY(!window->action(QStringLiteral("bold"))->isChecked());
+    QCOMPARE(size->currentText(), QStringLiteral("18"));
+    // Italic on a selection, then centred.
+    QTextCursor c(inner->document());
+    c.setPosition(0);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    inner->setTextCursor(c);
+    window->action(QStringLiteral("italic"))->trigger();
+    window->action(QStringLiteral("alignCenter"))->trigger();
+    window->action(QStringLiteral("saveAndExit"))->trigger();
+    QTextCursor wash(m_edit->document());
+    wash.setPosition(2);
+    QVERIFY(wash.charFormat().fontItalic());
+    QCOMPARE(m_edit->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+}
+
+void tst_RichEdit::editorWindowClose_data()
+{
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<QString>("expected");
+    const QString original = QStringLiteral("Wash your hands.\nRinse the sink.");
+    const QString changed = QStringLiteral("Always wash your hands.\nRinse the sink.");
+    QTest::newRow("save after change") << true << "saveAndExit" << changed;
+    QTest::newRow("exit after change") << true << "exit" << original;
+    QTest::newRow("escape after change") << true << "escape" << original;
+    QTest::newRow("save without change") << false << "saveAndExit" << original;
+}
+
+void tst_RichEdit::editorWindowClose()
+{
+    QFETCH(bool, change);
+    QFETCH(QString, close);
+    QFETCH(QString, expected);
+    m_edit->show();
+    RichEditWindow *window = m_edit->openEditorWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (change) {
+        QTextCursor c(window->editor()->document());
+        c.insertText(QStringLiteral("Always w"));
+        c.deleteChar();
+        QVERIFY(window->isDocumentModified());
+        auto *indicator = window->findChild<QLabel *>(QStringLiteral("modifiedIndicator"));
+        QVERIFY(indicator);
+        QCOMPARE(indicator->text(), QStringLiteral("Modified"));
+    }
+    QSignalSpy finished(window, &QDialog::finished);
+    if (close == QLatin1String("escape"))
+        QTest::keyClick(window->editor(), Qt::Key_Escape);
+    else
+        window->action(close)->trigger();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(m_edit->toPlainText(), expected);
+    QCOMPARE(m_edit->document()->isModified(), change && close == QLatin1String("saveAndExit"));
+}
+
+void tst_RichEdit::editorWindowKeepsOwnerUndo()
+{
+    RichEditWindow *window = m_edit->openEditorWindow();
+    QTextCursor c(window->editor()->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" Dry them."));
+    window->action(QStringLiteral("saveAndExit"))->trigger();
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash your hands.\nRinse the sink. Dry them."));
+    m_edit->undo();
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash your hands.\nRinse the sink."));
+}
+
+void tst_RichEdit::editorWindowOfReadOnlyEditor()
+{
+    m_edit->setReadOnly(true);
+    m_edit->setSpellChecker(m_checker.get());
+    RichEditWindow *window = m_edit->openEditorWindow();
+    QVERIFY(window->editor()->isReadOnly());
+    QCOMPARE(window->editor()->spellChecker(), m_checker.get());
+    window->reject();
+}
+
+void tst_RichEdit::editorWindowPrints()
+{
+    RichEditWindow *window = m_edit->openEditorWindow();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = m_dir->filePath(QStringLiteral("out.pdf"));
+    printer.setOutputFileName(file);
+    window->print(&printer);
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    window->reject();
+}
+
+void tst_RichEdit::editorWindowTakesScreenButton()
+{
+    RichEditWindow *window = m_edit->openEditorWindow();
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("screenButton"));
+    QAction *placed = window->addToolBarWidget(button);
+    const QList<QAction *> actions = window->toolBar()->actions();
+    const qsizetype redo = actions.indexOf(window->action(QStringLiteral("redo")));
+    QCOMPARE(actions.indexOf(placed), redo + 1);
+    window->reject();
+}
+
+QTEST_MAIN(tst_RichEdit)
+#include "tst_richedit.moc"

@@ -1,0 +1,311 @@
+#include "kit/services/FileDialogs.h"
+#include "kit/services/HelpKeyFilter.h"
+#include "kit/services/HelpViewer.h"
+#include "kit/services/ModalScreens.h"
+#include "kit/services/Screen.h"
+#include "kit/services/ScriptedHelp.h"
+#include "kit/services/ScriptedMessages.h"
+#include "kit/services/ScriptedModalScreens.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace kit;
+
+// A screen with an OK button whose handler may throw and a close handler that may refuse.
+class SampleScreen : public Screen
+{
+    Q_OBJECT
+
+public:
+    explicit SampleScreen(bool failClick = false, bool failClose = false, bool failShow = false)
+        : throwInClick(failClick)
+        , throwInClose(failClose)
+        , throwInShow(failShow)
+    {
+        auto *layout = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        ok = new QPushButton(QStringLiteral("OK"), this);
+        plain = new QPushButton(QStringLiteral("Plain"), this);
+        layout->addWidget(edit);
+        layout->addWidget(ok);
+        layout->addWidget(plain);
+        setModalResult(ok, QDialog::Accepted);
+        onClicked(ok, [this] {
+            resultSeenByHandler = result();
+            ++clicks;
+            if (throwInClick)
+                throw std::runtime_error("click failed");
+        });
+        onClicked(plain, [this] { throw std::runtime_error("plain failed"); });
+        setHelpContext(130);
+    }
+
+    bool throwInClick;
+    bool throwInClose;
+    bool throwInShow;
+    QLineEdit *edit;
+    QPushButton *ok;
+    QPushButton *plain;
+    int resultSeenByHandler = -1;
+    int clicks = 0;
+    int shows = 0;
+    int closes = 0;
+
+protected:
+    void formShow() override
+    {
+        ++shows;
+        if (throwInShow)
+            throw std::runtime_error("show failed");
+    }
+    void formClose() override
+    {
+        ++closes;
+        if (throwInClose)
+            throw std::runtime_error("close failed");
+    }
+};
+
+class TestServices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void modalButtonSetsResultBeforeHandler();
+    void modalButtonClosesEvenWhenHandlerThrows();
+    void errorInCloseHandlerKeepsScreenOpen();
+    void errorInShowHandlerStillShows();
+    void plainButtonErrorIsReported();
+    void escapeAndEnterPressNothing();
+    void scriptedModalScreens();
+    void scriptedScreenClosedByItsButton();
+
+    void filterSyntax_data();
+    void filterSyntax();
+    void caseBlindPatternMatches();
+
+    void f1OpensWindowContext();
+    void f1WithoutContextPassesOn();
+    void helpPages();
+
+private:
+    ScriptedMessages *messages = nullptr;
+    std::unique_ptr<Messages> previousMessages;
+    ScriptedHelp *help = nullptr;
+    std::unique_ptr<Help> previousHelp;
+};
+
+void TestServices::init()
+{
+    auto m = std::make_unique<ScriptedMessages>();
+    messages = m.get();
+    previousMessages = Messages::install(std::move(m));
+    auto h = std::make_unique<ScriptedHelp>();
+    help = h.get();
+    previousHelp = Help::install(std::move(h));
+}
+
+void TestServices::cleanup()
+{
+    Messages::install(std::move(previousMessages));
+    Help::install(std::move(previousHelp));
+}
+
+void TestServices::modalButtonSetsResultBeforeHandler()
+{
+    SampleScreen screen;
+    screen.show();
+    screen.ok->click();
+    QCOMPARE(screen.resultSeenByHandler, int(QDialog::Accepted));
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(screen.result(), int(QDialog::Accepted));
+    QCOMPARE(screen.closes, 1);
+}
+
+void TestServices::modalButtonClosesEvenWhenHandlerThrows()
+{
+    SampleScreen screen(true);
+    screen.show();
+    screen.ok->click();
+    QCOMPARE(messages->shown, QStringList{QStringLiteral("click failed")});
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(screen.result(), int(QDialog::Accepted));
+}
+
+void TestServices::errorInCloseHandlerKeepsScreenOpen()
+{
+    SampleScreen screen(false, true);
+    screen.show();
+    screen.ok->click();
+    QCOMPARE(messages->shown, QStringList{QStringLiteral("close failed")});
+    QVERIFY(screen.isVisible());
+    QCOMPARE(screen.result(), 0);
+    screen.close(); // the close box: refused again
+    QVERIFY(screen.isVisible());
+    QCOMPARE(screen.closes, 2);
+    screen.throwInClose = false;
+    screen.close();
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(screen.result(), int(QDialog::Rejected));
+}
+
+void TestServices::errorInShowHandlerStillShows()
+{
+    SampleScreen screen(false, false, true);
+    screen.show();
+    QVERIFY(screen.isVisible());
+    QCOMPARE(screen.shows, 1);
+    QCOMPARE(messages->shown, QStringList{QStringLiteral("show failed")});
+}
+
+void TestServices::plainButtonErrorIsReported()
+{
+    SampleScreen screen;
+    screen.show();
+    screen.plain->click();
+    QCOMPARE(messages->shown, QStringList{QStringLiteral("plain failed")});
+    QVERIFY(screen.isVisible());
+}
+
+void TestServices::escapeAndEnterPressNothing()
+{
+    SampleScreen screen;
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    screen.ok->setFocus();
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    QVERIFY(screen.isVisible());
+    QTest::keyClick(&screen, Qt::Key_Return);
+    QVERIFY(screen.isVisible());
+    QCOMPARE(screen.clicks, 0);
+    screen.setEscapeRejects(true);
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    QVERIFY(!screen.isVisible());
+}
+
+void TestServices::scriptedModalScreens()
+{
+    auto scripted = std::make_unique<ScriptedModalScreens>();
+    ScriptedModalScreens *screens = scripted.get();
+    auto previous = ModalScreens::install(std::move(scripted));
+    int showsSeen = -1;
+    screens->steps.push_back([&](QDialog &dialog) {
+        showsSeen = static_cast<SampleScreen &>(dialog).shows;
+        return int(QDialog::Accepted);
+    });
+    QCOMPARE(ModalScreens::showModal<SampleScreen>(), int(QDialog::Accepted));
+    QCOMPARE(showsSeen, 1);
+    // Without a step the screen closes at once, as a Cancel would.
+    QCOMPARE(ModalScreens::showModal<SampleScreen>(), int(QDialog::Rejected));
+    QCOMPARE(screens->shown, (QStringList{QStringLiteral("SampleScreen"),
+                                          QStringLiteral("SampleScreen")}));
+    ModalScreens::install(std::move(previous));
+}
+
+void TestServices::scriptedScreenClosedByItsButton()
+{
+    auto scripted = std::make_unique<ScriptedModalScreens>();
+    ScriptedModalScreens *screens = scripted.get();
+    auto previous = ModalScreens::install(std::move(scripted));
+    screens->steps.push_back([](QDialog &dialog) {
+        static_cast<SampleScreen &>(dialog).ok->click();
+        return int(QDialog::Rejected); // ignored: the button closed the screen
+    });
+    QCOMPARE(ModalScreens::showModal<SampleScreen>(true), int(QDialog::Accepted));
+    QCOMPARE(messages->shown, QStringList{QStringLiteral("click failed")});
+    ModalScreens::install(std::move(previous));
+}
+
+void TestServices::filterSyntax_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("jpeg") << "JPG Files|*.JPG; *.JPEG" << "JPG Files (*.JPG *.JPEG)";
+    QTest::newRow("two") << "PDF|*.pdf|All|*.*" << "PDF (*.pdf);;All (*.*)";
+}
+
+void TestServices::filterSyntax()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(FileDialogs::toQtFilter(filter), qt);
+}
+
+void TestServices::caseBlindPatternMatches()
+{
+    QCOMPARE(FileDialogs::caseBlindPattern(QStringLiteral("*.JPG")),
+             QStringLiteral("*.[jJ][pP][gG]"));
+    QTemporaryDir dir;
+    for (const char *name : {"a.jpg", "b.JPG", "c.Jpeg", "d.png", "e.jpgx"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList matched = QDir(dir.path()).entryList(
+        {FileDialogs::caseBlindPattern(QStringLiteral("*.JPG")),
+         FileDialogs::caseBlindPattern(QStringLiteral("*.JPEG"))},
+        QDir::Files, QDir::Name);
+    QCOMPARE(matched, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPG"),
+                                   QStringLiteral("c.Jpeg")}));
+}
+
+void TestServices::f1OpensWindowContext()
+{
+    HelpKeyFilter filter;
+    qApp->installEventFilter(&filter);
+    SampleScreen screen;
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    screen.edit->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QTest::keyClick(screen.edit, Qt::Key_F1);
+    QCOMPARE(help->contexts, QList<int>{130});
+    // A control with a context of its own takes precedence, as the designer's Help button does.
+    screen.edit->setProperty(Help::ContextProperty, 15);
+    QTest::keyClick(screen.edit, Qt::Key_F1);
+    QCOMPARE(help->contexts, (QList<int>{130, 15}));
+    qApp->removeEventFilter(&filter);
+}
+
+void TestServices::f1WithoutContextPassesOn()
+{
+    HelpKeyFilter filter;
+    qApp->installEventFilter(&filter);
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F1);
+    QVERIFY(help->contexts.isEmpty());
+    qApp->removeEventFilter(&filter);
+}
+
+void TestServices::helpPages()
+{
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("70.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<h1>Facility</h1>");
+    page.close();
+    HelpViewer viewer(dir.path());
+    QCOMPARE(viewer.pageFor(70), dir.filePath(QStringLiteral("70.html")));
+    QCOMPARE(viewer.pageFor(30), dir.filePath(QStringLiteral("index.html")));
+    viewer.showContext(70);
+    QVERIFY(viewer.window());
+    QVERIFY(viewer.window()->toPlainText().contains(QStringLiteral("Facility")));
+}
+
+QTEST_MAIN(TestServices)
+#include "tst_services.moc"

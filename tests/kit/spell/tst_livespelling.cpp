@@ -1,0 +1,267 @@
+#include "kit/services/ScriptedMessages.h"
+#include "kit/spell/LiveSpelling.h"
+#include "kit/spell/SpellChecker.h"
+#include "kit/spell/SpellDialog.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+using kit::LiveSpelling;
+using kit::SpellChecker;
+
+class tst_LiveSpelling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void underlinesMisspelledWord();
+    void underlineNeverEntersDocument();
+    void recheckAfterPause();
+    void inactive_data();
+    void inactive();
+    void noMenuOverCorrectWord();
+    void suggestionApplied();
+    void menuActions_data();
+    void menuActions();
+    void changeAllReplacesEveryOccurrence();
+    void dialogFromMenu();
+    void contextMenuEventOpensSpellingMenu();
+
+private:
+    QStringList underlined() const;
+    QAction *action(QMenu *menu, const QString &name) const;
+    int positionOf(const QString &word, int occurrence = 0) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SpellChecker> m_checker;
+    std::unique_ptr<QTextEdit> m_editor;
+    LiveSpelling *m_live = nullptr;
+};
+
+void tst_LiveSpelling::init()
+{
+    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_checker = std::make_unique<SpellChecker>(m_dir->path(),
+                                               SpellChecker::defaultDictionaryBase());
+    m_editor = std::make_unique<QTextEdit>();
+    m_editor->setHtml(QStringLiteral("<p>Wash <b>teh</b> hands.</p><p>Rinse the sope.</p>"));
+    m_live = new LiveSpelling(m_checker.get(), m_editor.get());
+    m_live->recheckNow();
+}
+
+void tst_LiveSpelling::cleanup()
+{
+    m_editor.reset();
+    m_checker.reset();
+    m_dir.reset();
+    kit::Messages::install(nullptr);
+}
+
+QStringList tst_LiveSpelling::underlined() const
+{
+    QStringList words;
+    for (const auto &selection : m_editor->extraSelections()) {
+        if (selection.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline
+            && selection.format.underlineColor() == QColor(Qt::red))
+            words.append(selection.cursor.selectedText());
+    }
+    return words;
+}
+
+QAction *tst_LiveSpelling::action(QMenu *menu, const QString &name) const
+{
+    const auto actions = menu->findChildren<QAction *>();
+    for (QAction *a : actions) {
+        if (a->objectName() == name || a->text() == name)
+            return a;
+    }
+    return nullptr;
+}
+
+int tst_LiveSpelling::positionOf(const QString &word, int occurrence) const
+{
+    const QString text = m_editor->document()->toPlainText();
+    qsizetype at = -1;
+    for (int i = 0; i <= occurrence; ++i)
+        at = text.indexOf(word, at + 1);
+    return int(at) + 1;
+}
+
+void tst_LiveSpelling::underlinesMisspelledWord()
+{
+    QCOMPARE(underlined(), (QStringList{"teh", "sope"}));
+    const auto issue = m_live->issueAt(positionOf(QStringLiteral("sope")));
+    QVERIFY(issue);
+    QCOMPARE(issue->word, QStringLiteral("sope"));
+    QCOMPARE(issue->position, positionOf(QStringLiteral("sope")) - 1);
+}
+
+void tst_LiveSpelling::underlineNeverEntersDocument()
+{
+    QVERIFY(!underlined().isEmpty());
+    QTextCursor at(m_editor->document());
+    at.setPosition(positionOf(QStringLiteral("sope")));
+    QCOMPARE(at.charFormat().underlineStyle(), QTextCharFormat::NoUnderline);
+    const QString html = m_editor->document()->toHtml();
+    QVERIFY(!html.contains(QStringLiteral("underline")));
+    QVERIFY(!html.contains(QStringLiteral("wave")));
+}
+
+void tst_LiveSpelling::recheckAfterPause()
+{
+    m_live->setDelay(30);
+    QSignalSpy rechecked(m_live, &LiveSpelling::rechecked);
+    QTextCursor end(m_editor->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(" Then blorf."));
+    // Nothing changes while the user is still typing...
+    QCOMPARE(underlined(), (QStringList{"teh", "sope"}));
+    // ...but after the pause the new word is underlined too.
+    QVERIFY(rechecked.wait(2000));
+    QCOMPARE(underlined(), (QStringList{"teh", "sope", "blorf"}));
+}
+
+void tst_LiveSpelling::inactive_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("read-only editor") << 0;
+    QTest::newRow("option off") << 1;
+    QTest::newRow("switched off") << 2;
+}
+
+void tst_LiveSpelling::inactive()
+{
+    QFETCH(int, how);
+    if (how == 0) {
+        m_editor->setReadOnly(true);
+    } else if (how == 1) {
+        kit::SpellOptions o = m_checker->options();
+        o.liveSpelling = false;
+        m_checker->setOptions(o);
+        m_live->recheckNow();
+    } else {
+        m_live->setEnabled(false);
+    }
+    QCOMPARE(underlined(), QStringList());
+    QVERIFY(!m_live->createMenu(positionOf(QStringLiteral("teh")), m_editor.get()));
+}
+
+void tst_LiveSpelling::noMenuOverCorrectWord()
+{
+    QVERIFY(!m_live->createMenu(positionOf(QStringLiteral("hands")), m_editor.get()));
+}
+
+void tst_LiveSpelling::suggestionApplied()
+{
+    std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("teh")),
+                                                   m_editor.get()));
+    QVERIFY(menu);
+    QAction *the = nullptr;
+    for (QAction *a : menu->actions()) {
+        if (a->objectName() == QLatin1String("suggestion") && a->text() == QLatin1String("the"))
+            the = a;
+    }
+    QVERIFY(the);
+    the->trigger();
+    QCOMPARE(m_editor->toPlainText(), QStringLiteral("Wash the hands.\nRinse the sope."));
+    QTextCursor at(m_editor->document());
+    at.setPosition(positionOf(QStringLiteral("the")));
+    QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(underlined(), QStringList{"sope"});
+    QCOMPARE(m_checker->learnedReplacements(QStringLiteral("teh")), QStringList{"the"});
+}
+
+void tst_LiveSpelling::menuActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("ignoredByChecker");
+    QTest::addColumn<bool>("customWord");
+    QTest::newRow("ignore") << "ignore" << false << false;
+    QTest::newRow("ignore all") << "ignoreAll" << true << false;
+    QTest::newRow("add") << "add" << true << true;
+}
+
+void tst_LiveSpelling::menuActions()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, ignoredByChecker);
+    QFETCH(bool, customWord);
+    std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("sope")),
+                                                   m_editor.get()));
+    QVERIFY(menu);
+    QAction *a = this->action(menu.get(), action);
+    QVERIFY(a);
+    a->trigger();
+    QCOMPARE(underlined(), QStringList{"teh"});
+    QCOMPARE(m_checker->isCustomWord(QStringLiteral("sope")), customWord);
+    // A second editor on the same checker sees what the checker learned, not what one editor
+    // was told to ignore.
+    QTextEdit other;
+    other.setPlainText(QStringLiteral("sope"));
+    LiveSpelling live(m_checker.get(), &other);
+    live.recheckNow();
+    QCOMPARE(live.issues().isEmpty(), ignoredByChecker);
+}
+
+void tst_LiveSpelling::changeAllReplacesEveryOccurrence()
+{
+    m_checker->learn(QStringLiteral("sope"), QStringLiteral("soap"));
+    m_editor->setPlainText(QStringLiteral("sope here, sope there, sopes elsewhere"));
+    m_live->recheckNow();
+    std::unique_ptr<QMenu> menu(m_live->createMenu(1, m_editor.get()));
+    QVERIFY(menu);
+    auto *changeAll = menu->findChild<QMenu *>(QStringLiteral("changeAll"));
+    QVERIFY(changeAll);
+    QAction *soap = nullptr;
+    for (QAction *a : changeAll->actions()) {
+        if (a->text() == QLatin1String("soap"))
+            soap = a;
+    }
+    QVERIFY(soap);
+    soap->trigger();
+    QCOMPARE(m_editor->toPlainText(), QStringLiteral("soap here, soap there, sopes elsewhere"));
+    m_editor->undo();
+    QCOMPARE(m_editor->toPlainText(), QStringLiteral("sope here, sope there, sopes elsewhere"));
+}
+
+void tst_LiveSpelling::dialogFromMenu()
+{
+    std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("teh")),
+                                                   m_editor.get()));
+    QSignalSpy opened(m_checker.get(), &SpellChecker::dialogOpened);
+    bool sawDialog = false;
+    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [&](kit::SpellDialog *d) {
+        sawDialog = d->currentIssue()->word == QLatin1String("teh");
+        QMetaObject::invokeMethod(d, &kit::SpellDialog::cancel, Qt::QueuedConnection);
+    });
+    action(menu.get(), QStringLiteral("spellDialog"))->trigger();
+    QTRY_COMPARE(opened.size(), 1);
+    QVERIFY(sawDialog);
+}
+
+void tst_LiveSpelling::contextMenuEventOpensSpellingMenu()
+{
+    m_editor->resize(400, 200);
+    m_editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+    QTextCursor c(m_editor->document());
+    c.setPosition(positionOf(QStringLiteral("teh")));
+    const QPoint pos = m_editor->cursorRect(c).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, m_editor->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(m_editor->viewport(), &event);
+    auto *menu = m_editor->findChild<QMenu *>(QStringLiteral("liveSpellingMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+}
+
+QTEST_MAIN(tst_LiveSpelling)
+#include "tst_livespelling.moc"

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "FixtureDatabase.h"
+#include "kit/db/Database.h"
+#include "kit/db/Dataset.h"
+#include "kit/db/DataSource.h"
+#include "kit/db/Table.h"
+#include "kit/services/Messages.h"
+#include "kit/services/ScriptedMessages.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+inline kit::FieldDef fieldDef(const QString &name, kit::FieldKind kind, int size = 0,
+                              const QString &label = QString(), int width = 0,
+                              bool visible = true)
+{
+    kit::FieldDef def;
+    def.name = name;
+    def.kind = kind;
+    def.size = size;
+    def.label = label;
+    def.width = width;
+    def.visible = visible;
+    return def;
+}
+
+// A fresh database from the real schema, with the table components the tests bind to.
+class WidgetFixture
+{
+public:
+    WidgetFixture()
+    {
+        if (!dir.isValid())
+            throw std::runtime_error("no temporary folder");
+        velmora::test::createDatabaseFromSchema(dir.filePath(QStringLiteral("Velmora.sqlite")));
+        db.setPath(dir.filePath(QStringLiteral("Velmora.sqlite")));
+        auto scripted = std::make_unique<kit::ScriptedMessages>();
+        messages = scripted.get();
+        previousMessages = kit::Messages::install(std::move(scripted));
+    }
+
+    ~WidgetFixture() { kit::Messages::install(std::move(previousMessages)); }
+
+    std::unique_ptr<kit::Table> facility()
+    {
+        auto t = std::make_unique<kit::Table>(&db, QStringLiteral("tblFacility"),
+                                              QStringLiteral("Facility"));
+        t->addField(fieldDef(QStringLiteral("FacilityName"), kit::FieldKind::String, 40));
+        t->addField(fieldDef(QStringLiteral("State"), kit::FieldKind::String, 2));
+        t->addField(fieldDef(QStringLiteral("FacilityLogo"), kit::FieldKind::Blob));
+        t->addField(fieldDef(QStringLiteral("FontSize"), kit::FieldKind::Float));
+        return t;
+    }
+
+    std::unique_ptr<kit::Table> sopListing()
+    {
+        auto t = std::make_unique<kit::Table>(&db, QStringLiteral("tblSOPListing"),
+                                              QStringLiteral("SOPListing"));
+        t->addField(fieldDef(QStringLiteral("SOPName"), kit::FieldKind::String, 150,
+                             QStringLiteral("SOP"), 90));
+        t->addField(fieldDef(QStringLiteral("CanBeModified"), kit::FieldKind::Boolean));
+        t->addField(fieldDef(QStringLiteral("CreateDate"), kit::FieldKind::Date));
+        t->addField(fieldDef(QStringLiteral("SOPId"), kit::FieldKind::AutoInc, 0, QString(), 0,
+                             false));
+        t->setIndexName(QStringLiteral("SOPIndex"));
+        return t;
+    }
+
+    // n SOPs named "SOP 1" ... "SOP n", in that order; every third one cannot be modified.
+    void addSops(int n)
+    {
+        if (n <= 0)
+            return;
+        db.exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
+                               "WHERE i < %1) INSERT INTO SOPListing (SOPName, SortOrder, "
+                               "CanBeModified) SELECT 'SOP ' || i, i, i % 3 <> 0 FROM c")
+                    .arg(n));
+    }
+
+    QTemporaryDir dir;
+    kit::Database db;
+    kit::ScriptedMessages *messages = nullptr;
+
+private:
+    std::unique_ptr<kit::Messages> previousMessages;
+};

@@ -1,0 +1,249 @@
+#include "WidgetFixture.h"
+
+#include "kit/db/Field.h"
+#include "kit/services/ScriptedShell.h"
+#include "kit/widgets/DbCheckBox.h"
+#include "kit/widgets/DbRadioGroup.h"
+#include "kit/widgets/FontList.h"
+#include "kit/widgets/LinkLabel.h"
+#include "kit/widgets/LookupCombo.h"
+
+#include <QAbstractItemView>
+#include <QFontDatabase>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+using namespace kit;
+
+class TestChoiceControls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void checkBoxEditsAndWrites();
+    void checkBoxReadOnly();
+    void radioGroupUnbound();
+    void radioGroupBound();
+    void fontListSortedAndSelectedByName();
+    void linkAddresses_data();
+    void linkAddresses();
+    void linkClickOpensAndTurnsPurple();
+    void linkBlankOpensNothing();
+    void lookupPickMovesTheTable();
+    void lookupFollowsTheRecord();
+    void lookupStartingEmpty();
+
+private:
+    std::unique_ptr<WidgetFixture> fx;
+    std::unique_ptr<Table> table;
+    std::unique_ptr<DataSource> source;
+    ScriptedShell *shell = nullptr;
+    std::unique_ptr<Shell> previousShell;
+};
+
+void TestChoiceControls::init()
+{
+    fx = std::make_unique<WidgetFixture>();
+    fx->addSops(4);
+    table = fx->sopListing();
+    table->open();
+    source = std::make_unique<DataSource>(table.get());
+    auto scripted = std::make_unique<ScriptedShell>();
+    shell = scripted.get();
+    previousShell = Shell::install(std::move(scripted));
+}
+
+void TestChoiceControls::cleanup()
+{
+    Shell::install(std::move(previousShell));
+    source.reset();
+    table.reset();
+    fx.reset();
+}
+
+void TestChoiceControls::checkBoxEditsAndWrites()
+{
+    table->setCurrentRow(2); // "SOP 3" cannot be modified
+    DbCheckBox box;
+    box.bind(source.get(), QStringLiteral("CanBeModified"));
+    QVERIFY(!box.isChecked());
+    box.click();
+    QCOMPARE(table->state(), DatasetState::Edit);
+    QVERIFY(table->fieldByName(QStringLiteral("CanBeModified"))->asBoolean());
+    QVERIFY(box.isChecked());
+    table->cancel();
+    QVERIFY(!box.isChecked());
+    table->first();
+    QVERIFY(box.isChecked());
+}
+
+void TestChoiceControls::checkBoxReadOnly()
+{
+    DbCheckBox box;
+    box.bind(source.get(), QStringLiteral("CanBeModified"));
+    box.setReadOnly(true);
+    box.click();
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QVERIFY(box.isChecked());
+}
+
+void TestChoiceControls::radioGroupUnbound()
+{
+    DbRadioGroup group;
+    group.setTitle(QStringLiteral("Response"));
+    group.setColumns(2);
+    group.setItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    QCOMPARE(group.itemIndex(), -1);
+    QSignalSpy clicked(&group, &DbRadioGroup::itemClicked);
+    group.button(1)->click();
+    QCOMPARE(group.itemIndex(), 1);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.first().first().toInt(), 1);
+    group.setItemIndex(0);
+    QCOMPARE(group.itemIndex(), 0);
+    group.setItemIndex(-1);
+    QCOMPARE(group.itemIndex(), -1);
+    QVERIFY(!group.button(0)->isChecked() && !group.button(1)->isChecked());
+}
+
+void TestChoiceControls::radioGroupBound()
+{
+    DbRadioGroup group;
+    group.setItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    group.setValues({QStringLiteral("True"), QStringLiteral("False")});
+    group.bind(source.get(), QStringLiteral("CanBeModified"));
+    QCOMPARE(group.itemIndex(), 0);
+    table->setCurrentRow(2);
+    QCOMPARE(group.itemIndex(), 1);
+    group.button(0)->click();
+    QCOMPARE(table->state(), DatasetState::Edit);
+    QVERIFY(table->fieldByName(QStringLiteral("CanBeModified"))->asBoolean());
+    table->fieldByName(QStringLiteral("CanBeModified"))->clear();
+    QCOMPARE(group.itemIndex(), -1);
+}
+
+void TestChoiceControls::fontListSortedAndSelectedByName()
+{
+    FontList fonts;
+    QStringList families = QFontDatabase::families();
+    families.removeDuplicates();
+    QCOMPARE(fonts.count(), families.size());
+    for (int i = 1; i < fonts.count(); ++i)
+        QVERIFY(fonts.itemText(i - 1).compare(fonts.itemText(i), Qt::CaseInsensitive) <= 0);
+    QCOMPARE(fonts.selectedName(), QString());
+    if (fonts.count() == 0)
+        QSKIP("no fonts installed");
+    const QString some = fonts.itemText(fonts.count() / 2);
+    QVERIFY(fonts.selectByName(some.toUpper()));
+    QCOMPARE(fonts.selectedName(), some);
+    QVERIFY(!fonts.selectByName(QStringLiteral("No Such Font Family 123")));
+    QCOMPARE(fonts.currentIndex(), -1);
+    QCOMPARE(fonts.selectedName(), QString());
+    QVERIFY(!fonts.selectByName(some.left(some.size() - 1)));
+}
+
+void TestChoiceControls::linkAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("http") << "http://health.example.gov/x" << "http://health.example.gov/x";
+    QTest::newRow("https") << "HTTPS://health.example.gov" << "https://health.example.gov";
+    QTest::newRow("bare host") << "  www.health.example.gov " << "http://www.health.example.gov";
+    QTest::newRow("mail") << "mailto:info@example.gov" << "mailto:info@example.gov";
+    QTest::newRow("bare mail") << "info@example.gov" << "mailto:info@example.gov";
+    QTest::newRow("blank") << "   " << "";
+    QTest::newRow("file") << "file:///etc/passwd" << "";
+    QTest::newRow("script") << "javascript:alert(1)" << "";
+}
+
+void TestChoiceControls::linkAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, url);
+    const QUrl address = LinkLabel::addressOf(text);
+    QCOMPARE(address.isValid() ? address.toString() : QString(), url);
+}
+
+void TestChoiceControls::linkClickOpensAndTurnsPurple()
+{
+    LinkLabel link;
+    link.setText(QStringLiteral("www.health.example.gov"));
+    link.resize(200, 20);
+    const QColor before = link.palette().color(QPalette::WindowText);
+    QVERIFY(before != QColor(128, 0, 128));
+    QTest::mouseClick(&link, Qt::LeftButton);
+    QCOMPARE(shell->opened, QList<QUrl>{QUrl(QStringLiteral("http://www.health.example.gov"))});
+    QVERIFY(link.isFollowed());
+    QCOMPARE(link.palette().color(QPalette::WindowText), QColor(128, 0, 128));
+    QVERIFY(link.font().underline());
+}
+
+void TestChoiceControls::linkBlankOpensNothing()
+{
+    LinkLabel link;
+    link.setText(QStringLiteral("   "));
+    link.resize(200, 20);
+    QTest::mouseClick(&link, Qt::LeftButton);
+    link.setText(QString());
+    QVERIFY(!link.follow());
+    QVERIFY(shell->opened.isEmpty());
+    QVERIFY(!link.isFollowed());
+}
+
+void TestChoiceControls::lookupPickMovesTheTable()
+{
+    LookupCombo combo;
+    combo.bind(source.get(), QStringLiteral("SOPName"));
+    combo.show();
+    QCOMPARE(combo.count(), 4);
+    QCOMPARE(combo.shownText(), QStringLiteral("SOP 1"));
+    QSignalSpy closed(&combo, &LookupCombo::closedUp);
+    combo.showPopup();
+    QTest::keyClick(combo.view(), Qt::Key_Down);
+    QTest::keyClick(combo.view(), Qt::Key_Down);
+    QTest::keyClick(combo.view(), Qt::Key_Return);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(combo.shownText(), QStringLiteral("SOP 3"));
+
+    // Closed without a pick: reported all the same, nothing moves.
+    combo.showPopup();
+    QTest::keyClick(combo.view(), Qt::Key_Escape);
+    QCOMPARE(closed.count(), 2);
+    QCOMPARE(table->currentRow(), 2);
+}
+
+void TestChoiceControls::lookupFollowsTheRecord()
+{
+    LookupCombo combo;
+    combo.bind(source.get(), QStringLiteral("SOPName"));
+    table->last();
+    QCOMPARE(combo.shownText(), QStringLiteral("SOP 4"));
+    table->insert();
+    table->fieldByName(QStringLiteral("SOPName"))->setAsString(QStringLiteral("SOP 9"));
+    table->post();
+    QCOMPARE(combo.count(), 5);
+    QCOMPARE(combo.shownText(), table->fieldByName(QStringLiteral("SOPName"))->asString());
+}
+
+void TestChoiceControls::lookupStartingEmpty()
+{
+    LookupCombo combo;
+    combo.setFollowsRecord(false);
+    combo.bind(source.get(), QStringLiteral("SOPName"));
+    QCOMPARE(combo.shownText(), QString());
+    table->next();
+    QCOMPARE(combo.shownText(), QString());
+    combo.show();
+    combo.showPopup();
+    QTest::keyClick(combo.view(), Qt::Key_End);
+    QTest::keyClick(combo.view(), Qt::Key_Return);
+    QCOMPARE(table->currentRow(), 3);
+    QCOMPARE(combo.shownText(), QStringLiteral("SOP 4"));
+}
+
+QTEST_MAIN(TestChoiceControls)
+#include "tst_choicecontrols.moc"

@@ -1,0 +1,232 @@
+#include "WidgetFixture.h"
+
+#include "kit/db/Field.h"
+#include "kit/widgets/DbNavigator.h"
+
+#include <QToolButton>
+
+using namespace kit;
+
+using Nav = DbNavigator;
+
+class TestDbNavigator : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void buttonsFollowTheState_data();
+    void buttonsFollowTheState();
+    void pageButtonsMoveTenRows();
+    void editOnEmptyTableInserts();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void savedPlace();
+    void hintsAndRepeat();
+    void subsetOfButtons();
+
+private:
+    std::unique_ptr<WidgetFixture> fx;
+    std::unique_ptr<Table> table;
+    std::unique_ptr<DataSource> source;
+    std::unique_ptr<DbNavigator> nav;
+};
+
+void TestDbNavigator::init()
+{
+    fx = std::make_unique<WidgetFixture>();
+}
+
+void TestDbNavigator::cleanup()
+{
+    nav.reset();
+    source.reset();
+    table.reset();
+    fx.reset();
+}
+
+static QString enabledButtons(const DbNavigator &nav)
+{
+    QStringList on;
+    for (int i = 0; i < Nav::ButtonCount; ++i) {
+        if (nav.button(Nav::Button(i))->isEnabled())
+            on << Nav::suffix(Nav::Button(i));
+    }
+    return on.join(u' ');
+}
+
+void TestDbNavigator::buttonsFollowTheState_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("enabled");
+    const QString moves = QStringLiteral("First PriorPage Prior Next NextPage Last");
+    QTest::newRow("empty table") << 0 << "" << "Insert Edit Refresh";
+    QTest::newRow("opened on first") << 3 << ""
+        << "Next NextPage Last Insert Delete Edit Refresh SaveBookmark";
+    QTest::newRow("in the middle") << 3 << "Next"
+        << moves + " Insert Delete Edit Refresh SaveBookmark";
+    QTest::newRow("on last") << 3 << "Last"
+        << "First PriorPage Prior Insert Delete Edit Refresh SaveBookmark";
+    QTest::newRow("editing") << 3 << "Next Edit"
+        << moves + " Insert Delete Post Cancel Refresh SaveBookmark";
+    QTest::newRow("inserting") << 3 << "Insert"
+        << moves + " Insert Delete Post Cancel Refresh SaveBookmark";
+    QTest::newRow("after cancel") << 3 << "Next Edit Cancel"
+        << "First PriorPage Prior Next NextPage Last Insert Delete Edit Refresh SaveBookmark";
+    QTest::newRow("bookmark saved") << 3 << "SaveBookmark"
+        << "Next NextPage Last Insert Delete Edit Refresh SaveBookmark RestoreBookmark";
+}
+
+void TestDbNavigator::buttonsFollowTheState()
+{
+    QFETCH(int, records);
+    QFETCH(QString, actions);
+    QFETCH(QString, enabled);
+    fx->addSops(records);
+    table = fx->sopListing();
+    table->open();
+    source = std::make_unique<DataSource>(table.get());
+    nav = std::make_unique<DbNavigator>();
+    nav->setDeleteHandler([](Dataset &) {});
+    nav->bind(source.get());
+    for (const QString &a : actions.split(u' ', Qt::SkipEmptyParts)) {
+        for (int i = 0; i < Nav::ButtonCount; ++i) {
+            if (Nav::suffix(Nav::Button(i)) == a)
+                nav->button(Nav::Button(i))->click();
+        }
+    }
+    QCOMPARE(enabledButtons(*nav), enabled);
+}
+
+void TestDbNavigator::pageButtonsMoveTenRows()
+{
+    fx->addSops(25);
+    table = fx->sopListing();
+    table->open();
+    source = std::make_unique<DataSource>(table.get());
+    nav = std::make_unique<DbNavigator>();
+    nav->bind(source.get());
+    nav->button(Nav::NextPage)->click();
+    QCOMPARE(table->currentRow(), 10);
+    nav->button(Nav::NextPage)->click();
+    QCOMPARE(table->currentRow(), 20);
+    nav->button(Nav::NextPage)->click();
+    QCOMPARE(table->currentRow(), 24);
+    QVERIFY(!nav->button(Nav::NextPage)->isEnabled());
+    nav->button(Nav::PriorPage)->click();
+    QCOMPARE(table->currentRow(), 14);
+    nav->button(Nav::Prior)->click();
+    QCOMPARE(table->currentRow(), 13);
+    nav->button(Nav::First)->click();
+    QCOMPARE(table->currentRow(), 0);
+    QVERIFY(!nav->button(Nav::PriorPage)->isEnabled());
+}
+
+void TestDbNavigator::editOnEmptyTableInserts()
+{
+    table = fx->sopListing();
+    int inserted = 0;
+    table->afterInsert = [&](Dataset &ds) {
+        ++inserted;
+        ds.fieldByName(QStringLiteral("SOPName"))->setAsString(QStringLiteral("New"));
+    };
+    table->open();
+    source = std::make_unique<DataSource>(table.get());
+    nav = std::make_unique<DbNavigator>();
+    nav->bind(source.get());
+    nav->button(Nav::Edit)->click();
+    QCOMPARE(table->state(), DatasetState::Insert);
+    QCOMPARE(inserted, 1);
+    nav->button(Nav::Post)->click();
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->recordCount(), 1);
+    QVERIFY(nav->button(Nav::Delete)->isEnabled() == false); // no delete handler given
+}
+
+void TestDbNavigator::deleteAsksFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("deleted");
+    QTest::newRow("yes") << true << 1;
+    QTest::newRow("no") << false << 0;
+}
+
+void TestDbNavigator::deleteAsksFirst()
+{
+    QFETCH(bool, answer);
+    QFETCH(int, deleted);
+    fx->addSops(3);
+    table = fx->sopListing();
+    table->open();
+    source = std::make_unique<DataSource>(table.get());
+    nav = std::make_unique<DbNavigator>();
+    int calls = 0;
+    nav->setDeleteHandler([&](Dataset &) { ++calls; });
+    nav->bind(source.get());
+    fx->messages->answers.push_back(answer);
+    nav->button(Nav::Delete)->click();
+    QCOMPARE(fx->messages->confirmed, QStringList{QStringLiteral("Delete record?")});
+    QCOMPARE(calls, deleted);
+}
+
+void TestDbNavigator::savedPlace()
+{
+    fx->addSops(5);
+    table = fx->sopListing();
+    table->open();
+    source = std::make_unique<DataSource>(table.get());
+    nav = std::make_unique<DbNavigator>();
+    nav->bind(source.get());
+    table->setCurrentRow(3);
+    nav->button(Nav::SaveBookmark)->click();
+    table->first();
+    nav->button(Nav::RestoreBookmark)->click();
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("SOP 4"));
+    // The place is the record, not the row number: a record inserted before it moves it down.
+    fx->db.exec(QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder) VALUES ('SOP 0', 0)"));
+    nav->button(Nav::Refresh)->click();
+    table->first();
+    nav->button(Nav::RestoreBookmark)->click();
+    QCOMPARE(table->currentRow(), 4);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("SOP 4"));
+}
+
+void TestDbNavigator::hintsAndRepeat()
+{
+    DbNavigator n;
+    QCOMPARE(n.button(Nav::First)->toolTip(), QStringLiteral("Move to first record"));
+    QCOMPARE(n.button(Nav::PriorPage)->toolTip(), QStringLiteral("Move backward 10 records"));
+    QCOMPARE(n.button(Nav::NextPage)->toolTip(), QStringLiteral("Move forward 10 records"));
+    QCOMPARE(n.button(Nav::Post)->toolTip(), QStringLiteral("Post changes of current record"));
+    QCOMPARE(n.button(Nav::Cancel)->toolTip(),
+             QStringLiteral("Cancel changes made to current record"));
+    QCOMPARE(n.button(Nav::Refresh)->toolTip(),
+             QStringLiteral("Refresh the contents of the dataset"));
+    QCOMPARE(n.button(Nav::SaveBookmark)->toolTip(), QStringLiteral("Bookmark current record"));
+    QCOMPARE(n.button(Nav::RestoreBookmark)->toolTip(),
+             QStringLiteral("Go back to saved bookmark"));
+    for (Nav::Button b : {Nav::First, Nav::PriorPage, Nav::Prior, Nav::Next, Nav::NextPage,
+                          Nav::Last}) {
+        QVERIFY(n.button(b)->autoRepeat());
+        QCOMPARE(n.button(b)->autoRepeatDelay(), 500);
+        QCOMPARE(n.button(b)->autoRepeatInterval(), 100);
+    }
+    QVERIFY(!n.button(Nav::Delete)->autoRepeat());
+}
+
+void TestDbNavigator::subsetOfButtons()
+{
+    DbNavigator n;
+    n.setVisibleButtons({Nav::First, Nav::PriorPage, Nav::Prior, Nav::Next, Nav::NextPage,
+                         Nav::Last});
+    n.show();
+    QVERIFY(n.button(Nav::Next)->isVisible());
+    QVERIFY(!n.button(Nav::Insert)->isVisible());
+    QVERIFY(!n.button(Nav::RestoreBookmark)->isVisible());
+}
+
+QTEST_MAIN(TestDbNavigator)
+#include "tst_dbnavigator.moc"

@@ -1,0 +1,316 @@
+#include "WidgetFixture.h"
+
+#include "kit/db/Field.h"
+#include "kit/services/ScriptedFileDialogs.h"
+#include "kit/widgets/PictureFields.h"
+#include "kit/widgets/PictureView.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+
+using namespace kit;
+
+class TestPictureView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void roundTripFileViewJpegView();
+    void readsJpegWhateverTheExtension();
+    void undecodableFileLeavesViewEmpty();
+    void missingFileThrows();
+    void readsBytesInOtherFormats();
+    void emptyBelowTwoByTwo_data();
+    void emptyBelowTwoByTwo();
+    void blankPaintsBackground();
+    void fitModes_data();
+    void fitModes();
+
+    void loadIntoFieldStoresViewEncoding();
+    void loadIntoFieldOnEmptyTableInserts();
+    void loadIntoFieldCancelledOrUnreadable_data();
+    void loadIntoFieldCancelledOrUnreadable();
+    void loadIntoFieldMissingFileStillRestoresFolder();
+    void showFromField();
+
+private:
+    QString writeImage(const QString &name, const char *format, const QSize &size);
+
+    std::unique_ptr<WidgetFixture> fx;
+    kit::ScriptedFileDialogs *dialogs = nullptr;
+    std::unique_ptr<FileDialogs> previousDialogs;
+    QString startFolder;
+};
+
+void TestPictureView::init()
+{
+    fx = std::make_unique<WidgetFixture>();
+    auto scripted = std::make_unique<ScriptedFileDialogs>();
+    dialogs = scripted.get();
+    previousDialogs = FileDialogs::install(std::move(scripted));
+    startFolder = QDir::currentPath();
+}
+
+void TestPictureView::cleanup()
+{
+    QDir::setCurrent(startFolder);
+    FileDialogs::install(std::move(previousDialogs));
+    fx.reset();
+}
+
+QString TestPictureView::writeImage(const QString &name, const char *format, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    for (int x = 0; x < size.width() / 2; ++x) {
+        for (int y = 0; y < size.height(); ++y)
+            image.setPixelColor(x, y, QColor(20, 60, 220));
+    }
+    const QString path = fx->dir.filePath(name);
+    if (!image.save(path, format))
+        return QString();
+    return path;
+}
+
+void TestPictureView::roundTripFileViewJpegView()
+{
+    const QString path = writeImage(QStringLiteral("logo.jpg"), "JPEG", QSize(40, 30));
+    PictureView view;
+    view.loadJpegFile(path);
+    QVERIFY(!view.isEmpty());
+    QCOMPARE(view.image().size(), QSize(40, 30));
+    const QByteArray jpeg = view.toJpeg();
+    QVERIFY(jpeg.startsWith("\xFF\xD8"));
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    QCOMPARE(QImageReader(&buffer).format(), QByteArray("jpeg"));
+
+    PictureView second;
+    QVERIFY(second.loadFromBytes(jpeg));
+    QCOMPARE(second.image().size(), QSize(40, 30));
+    // Lossy, but the picture is the same: blue on the left, red on the right.
+    QColor left = second.image().pixelColor(5, 15);
+    QColor right = second.image().pixelColor(35, 15);
+    QVERIFY(left.blue() > 180 && left.red() < 60);
+    QVERIFY(right.red() > 160 && right.blue() < 80);
+}
+
+void TestPictureView::readsJpegWhateverTheExtension()
+{
+    const QString path = writeImage(QStringLiteral("picture.PNG"), "JPEG", QSize(20, 10));
+    PictureView view;
+    view.loadJpegFile(path);
+    QCOMPARE(view.image().size(), QSize(20, 10));
+}
+
+void TestPictureView::undecodableFileLeavesViewEmpty()
+{
+    PictureView view;
+    view.setImage(QImage(30, 30, QImage::Format_RGB32));
+    QVERIFY(!view.isEmpty());
+    // A PNG named .jpg is no readable JPEG picture; text is none either.
+    const QString png = writeImage(QStringLiteral("real-png.jpg"), "PNG", QSize(20, 10));
+    view.loadJpegFile(png);
+    QVERIFY(view.isEmpty());
+    QFile text(fx->dir.filePath(QStringLiteral("notes.jpeg")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    view.setImage(QImage(30, 30, QImage::Format_RGB32));
+    view.loadJpegFile(text.fileName());
+    QVERIFY(view.isEmpty());
+}
+
+void TestPictureView::missingFileThrows()
+{
+    PictureView view;
+    view.setImage(QImage(30, 30, QImage::Format_RGB32));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             view.loadJpegFile(fx->dir.filePath(QStringLiteral("none.jpg"))));
+    QVERIFY(view.isEmpty());
+}
+
+void TestPictureView::readsBytesInOtherFormats()
+{
+    const QString path = writeImage(QStringLiteral("p.png"), "PNG", QSize(12, 8));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PictureView view;
+    QVERIFY(view.loadFromBytes(file.readAll()));
+    QCOMPARE(view.image().size(), QSize(12, 8));
+    QVERIFY(!view.loadFromBytes(QByteArray("garbage")));
+    QVERIFY(view.isEmpty());
+}
+
+void TestPictureView::emptyBelowTwoByTwo_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("none") << QSize() << true;
+    QTest::newRow("1x1") << QSize(1, 1) << true;
+    QTest::newRow("2x1") << QSize(2, 1) << false;
+    QTest::newRow("1x2") << QSize(1, 2) << false;
+    QTest::newRow("2x2") << QSize(2, 2) << false;
+}
+
+void TestPictureView::emptyBelowTwoByTwo()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, empty);
+    PictureView view;
+    view.setImage(size.isValid() ? QImage(size, QImage::Format_RGB32) : QImage());
+    QCOMPARE(view.isEmpty(), empty);
+}
+
+void TestPictureView::blankPaintsBackground()
+{
+    PictureView view;
+    view.resize(50, 40);
+    view.setBackgroundColor(QColor(10, 200, 10));
+    QImage red(50, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    view.setImage(red);
+    QCOMPARE(view.grab().toImage().pixelColor(25, 20), QColor(Qt::red));
+    view.blank();
+    QVERIFY(view.isEmpty());
+    QVERIFY(view.toJpeg().isEmpty());
+    QCOMPARE(view.grab().toImage().pixelColor(25, 20), QColor(10, 200, 10));
+}
+
+void TestPictureView::fitModes_data()
+{
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("drawn");
+    const int prop = int(PictureView::Fit::Proportional);
+    const int shrink = int(PictureView::Fit::ShrinkOnlyTopLeft);
+    QTest::newRow("enlarged, centred") << prop << QSize(50, 25) << QRect(0, 50, 200, 100);
+    QTest::newRow("shrunk, centred") << prop << QSize(400, 800) << QRect(50, 0, 100, 200);
+    QTest::newRow("small stays, top left") << shrink << QSize(50, 25) << QRect(0, 0, 50, 25);
+    QTest::newRow("large shrinks, top left") << shrink << QSize(400, 800) << QRect(0, 0, 100, 200);
+}
+
+void TestPictureView::fitModes()
+{
+    QFETCH(int, fit);
+    QFETCH(QSize, picture);
+    QFETCH(QRect, drawn);
+    PictureView view;
+    view.resize(200, 200);
+    view.setFit(PictureView::Fit(fit));
+    view.setImage(QImage(picture, QImage::Format_RGB32));
+    QCOMPARE(view.pictureRect(), drawn);
+}
+
+void TestPictureView::loadIntoFieldStoresViewEncoding()
+{
+    const QString path = writeImage(QStringLiteral("LOGO.JPEG"), "JPEG", QSize(64, 48));
+    fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Cafe')"));
+    auto table = fx->facility();
+    table->open();
+    dialogs->answers.push_back(path);
+    QDir::setCurrent(QDir::tempPath());
+    PictureView view;
+    QVERIFY(PictureFields::loadFromFile(view, *table->fieldByName(QStringLiteral("FacilityLogo")),
+                                        fx->dir.path()));
+    QCOMPARE(dialogs->filters, QStringList{QStringLiteral("JPG Files|*.JPG; *.JPEG")});
+    QCOMPARE(QDir::currentPath(), QDir(fx->dir.path()).canonicalPath());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = table->fieldByName(QStringLiteral("FacilityLogo"))->asBytes();
+    QCOMPARE(stored, view.toJpeg());
+    QVERIFY(stored != file.readAll());
+    QCOMPARE(table->fieldByName(QStringLiteral("FacilityName"))->asString(),
+             QStringLiteral("Cafe"));
+}
+
+void TestPictureView::loadIntoFieldOnEmptyTableInserts()
+{
+    const QString path = writeImage(QStringLiteral("shot.jpg"), "JPEG", QSize(32, 32));
+    auto table = std::make_unique<Table>(&fx->db, QStringLiteral("tblTrainingScreens"),
+                                         QStringLiteral("Training"));
+    table->addField(fieldDef(QStringLiteral("ScreenOrder"), FieldKind::Integer));
+    table->addField(fieldDef(QStringLiteral("ItemPicture"), FieldKind::Blob));
+    table->open();
+    dialogs->answers.push_back(path);
+    PictureView view;
+    QVERIFY(PictureFields::loadFromFile(view, *table->fieldByName(QStringLiteral("ItemPicture")),
+                                        fx->dir.path()));
+    QCOMPARE(table->recordCount(), 1);
+    QVERIFY(table->fieldByName(QStringLiteral("ScreenOrder"))->isNull());
+    PictureView shown;
+    PictureFields::show(shown, *table->fieldByName(QStringLiteral("ItemPicture")));
+    QCOMPARE(shown.image().size(), QSize(32, 32));
+}
+
+void TestPictureView::loadIntoFieldCancelledOrUnreadable_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("unreadable") << false;
+}
+
+void TestPictureView::loadIntoFieldCancelledOrUnreadable()
+{
+    QFETCH(bool, cancel);
+    const QString png = writeImage(QStringLiteral("fake.jpg"), "PNG", QSize(20, 20));
+    fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityLogo) VALUES (x'0102')"));
+    auto table = fx->facility();
+    table->open();
+    dialogs->answers.push_back(cancel ? QString() : png);
+    QDir::setCurrent(QDir::tempPath());
+    PictureView view;
+    QVERIFY(!PictureFields::loadFromFile(view, *table->fieldByName(QStringLiteral("FacilityLogo")),
+                                         fx->dir.path()));
+    QCOMPARE(QDir::currentPath(), QDir(fx->dir.path()).canonicalPath());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->fieldByName(QStringLiteral("FacilityLogo"))->asBytes(), QByteArray("\x01\x02"));
+}
+
+void TestPictureView::loadIntoFieldMissingFileStillRestoresFolder()
+{
+    auto table = fx->facility();
+    table->open();
+    dialogs->answers.push_back(fx->dir.filePath(QStringLiteral("typed-name.jpg")));
+    QDir::setCurrent(QDir::tempPath());
+    PictureView view;
+    QVERIFY_THROWS_EXCEPTION(
+        std::runtime_error,
+        PictureFields::loadFromFile(view, *table->fieldByName(QStringLiteral("FacilityLogo")),
+                                    fx->dir.path()));
+    QCOMPARE(QDir::currentPath(), QDir(fx->dir.path()).canonicalPath());
+    QCOMPARE(table->recordCount(), 0);
+}
+
+void TestPictureView::showFromField()
+{
+    auto table = fx->facility();
+    table->open();
+    Field *logo = table->fieldByName(QStringLiteral("FacilityLogo"));
+    PictureView view;
+    view.setImage(QImage(10, 10, QImage::Format_RGB32));
+    PictureFields::show(view, *logo); // no record
+    QVERIFY(view.isEmpty());
+
+    fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('x')"));
+    table->refresh();
+    view.setImage(QImage(10, 10, QImage::Format_RGB32));
+    PictureFields::show(view, *logo); // empty blob
+    QVERIFY(view.isEmpty());
+
+    PictureView source;
+    source.setImage(QImage(16, 9, QImage::Format_RGB32));
+    table->edit();
+    logo->setBytes(source.toJpeg());
+    table->post();
+    PictureFields::show(view, *logo);
+    QCOMPARE(view.image().size(), QSize(16, 9));
+}
+
+QTEST_MAIN(TestPictureView)
+#include "tst_pictureview.moc"

@@ -1,0 +1,79 @@
+#include "ShellFixture.h"
+
+#include <data/SOPData.h>
+
+#include <FixtureDatabase.h>
+
+#include <QDir>
+#include <QImage>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+void ShellFixture::setUp()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+    QDir().mkdir(QStringLiteral("Data"));
+    QDir().mkdir(QStringLiteral("app"));
+    velmora::test::createDatabaseFromSchema(TData::databaseFileName());
+    auto scripted = std::make_unique<kit::ScriptedMessages>();
+    messages = scripted.get();
+    kit::Messages::install(std::move(scripted));
+    Data = new TData;
+}
+
+void ShellFixture::connect()
+{
+    Data->AuthoringAllowed = true;
+    Data->ConnectNexus();
+    Data->AppPath = appPath();
+}
+
+QString ShellFixture::appPath() const
+{
+    return QDir(m_dir->path()).filePath(QStringLiteral("app")) + QDir::separator();
+}
+
+void ShellFixture::tearDown()
+{
+    delete Data;
+    Data = nullptr;
+    kit::Messages::install(nullptr);
+    messages = nullptr;
+    QDir::setCurrent(m_previousDir);
+    m_dir.reset();
+}
+
+void ShellFixture::exec(const QStringList &statements)
+{
+    const QString connection = QStringLiteral("shell-fixture");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QDir(m_dir->path()).filePath(TData::databaseFileName()));
+        if (!db.open())
+            throw std::runtime_error("cannot open the fixture database");
+        QSqlQuery q(db);
+        for (const QString &s : statements) {
+            if (!q.exec(s))
+                throw std::runtime_error((s + QStringLiteral(": ") + q.lastError().text())
+                                             .toStdString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+QString ShellFixture::writeJpeg(const QString &name, int width, int height,
+                                Qt::GlobalColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString file = QDir(m_dir->path()).filePath(name);
+    if (!image.save(file, "JPEG"))
+        throw std::runtime_error("cannot write the JPEG fixture");
+    return file;
+}

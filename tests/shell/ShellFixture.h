@@ -1,0 +1,36 @@
+#pragma once
+
+#include <kit/services/ScriptedMessages.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// What every shell test stands on: a temporary folder as the current directory with a fixture
+// database "Data/Velmora.sqlite" built from the real schema, scripted message boxes, and the
+// data module `Data`. Call setUp() in init() and tearDown() in cleanup().
+class ShellFixture
+{
+public:
+    // Creates the folder and the empty database and installs the scripted messages; the data
+    // module is created but not connected.
+    void setUp();
+    // Connects the data module as the main window's start does, with AppPath the folder "app"
+    // below the temporary folder (which is made current again after picture dialogs).
+    void connect();
+    void tearDown();
+
+    // Runs statements on the database through a connection of its own.
+    void exec(const QStringList &statements);
+    // A JPEG picture of the given size, written below the temporary folder; returns its path.
+    QString writeJpeg(const QString &name, int width, int height, Qt::GlobalColor colour);
+    QString path() const { return m_dir->path(); }
+    QString appPath() const;
+
+    kit::ScriptedMessages *messages = nullptr;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+};

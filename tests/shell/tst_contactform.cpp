@@ -1,0 +1,312 @@
+#include "ShellFixture.h"
+
+#include <data/SOPData.h>
+#include <kit/services/ScriptedFileDialogs.h>
+#include <kit/services/ScriptedShell.h>
+#include <kit/widgets/DbLineEdit.h>
+#include <kit/widgets/LinkLabel.h>
+#include <kit/widgets/LookupCombo.h>
+#include <kit/widgets/PictureView.h>
+#include <shell/ContactForm.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray jpegBytes(int width, int height, Qt::GlobalColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+kit::Field *org(const QString &name)
+{
+    return Data->tblOrganization->fieldByName(name);
+}
+
+} // namespace
+
+class tst_ContactForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void plainMode();
+    void authoringModeForOneOpening();
+    void pickAnotherAuthority();
+    void closeUpWithoutPickRefreshes();
+    void blankWebAddress();
+    void linkOpensOnlyWebAndMail_data();
+    void linkOpensOnlyWebAndMail();
+    void loadImageStoresTheViewsEncoding();
+    void loadImageDialogCancelled();
+    void keepsThePickBetweenOpenings();
+    void emptyTable();
+
+private:
+    std::unique_ptr<TfrmContactInformation> openScreen();
+
+    ShellFixture m_fixture;
+    kit::ScriptedFileDialogs *m_dialogs = nullptr;
+    kit::ScriptedShell *m_shell = nullptr;
+};
+
+void tst_ContactForm::init()
+{
+    m_fixture.setUp();
+    auto dialogs = std::make_unique<kit::ScriptedFileDialogs>();
+    m_dialogs = dialogs.get();
+    kit::FileDialogs::install(std::move(dialogs));
+    auto shell = std::make_unique<kit::ScriptedShell>();
+    m_shell = shell.get();
+    kit::Shell::install(std::move(shell));
+    m_fixture.exec(
+        {QStringLiteral("INSERT INTO Organization (FacilityName, Address, Address2, City, State, "
+                        "ZipCode, Phone, County, FaxNumber, WebSite, OrgLogo) VALUES "
+                        "('County Health Department', '12 Main St', 'Suite 4', 'Brennick', 'BR',"
+                        " '10001', '555-0101', 'Lake', '555-0102', 'https://health.example.gov',"
+                        " X'%1'),"
+                        "('Department of Agriculture', '1 Capitol Way', NULL, 'Capital', 'BR',"
+                        " '10002', '555-0201', 'Hill', NULL, '   ', NULL)")
+             .arg(QString::fromLatin1(jpegBytes(20, 10, Qt::red).toHex()))});
+}
+
+void tst_ContactForm::cleanup()
+{
+    kit::Shell::install(nullptr);
+    kit::FileDialogs::install(nullptr);
+    m_fixture.tearDown();
+}
+
+std::unique_ptr<TfrmContactInformation> tst_ContactForm::openScreen()
+{
+    if (!Data->tblOrganization->isActive())
+        m_fixture.connect();
+    auto screen = std::make_unique<TfrmContactInformation>();
+    screen->show();
+    screen->activateWindow();
+    if (!QTest::qWaitForWindowActive(screen.get()))
+        qWarning("the screen did not become active");
+    return screen;
+}
+
+void tst_ContactForm::plainMode()
+{
+    auto screen = openScreen();
+    QCOMPARE(screen->windowTitle(), QStringLiteral("Contact Information"));
+    QCOMPARE(screen->helpContext(), 30);
+    QCOMPARE(screen->lblBanner->text(), QStringLiteral("VELMORA"));
+    QCOMPARE(screen->fldFacName->shownText(), QStringLiteral("County Health Department"));
+    QCOMPARE(screen->fldAddress->text(), QStringLiteral("12 Main St"));
+    QCOMPARE(screen->fldFax->text(), QStringLiteral("555-0102"));
+    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("https://health.example.gov"));
+    QCOMPARE(screen->Image1->image().size(), QSize(20, 10));
+
+    for (kit::DbLineEdit *edit : {screen->fldAddress, screen->fldAddress2, screen->fldCity,
+                                  screen->fldState, screen->fldZip, screen->fldPhone,
+                                  screen->fldFax, screen->fldCounty, screen->fldWebLink})
+        QVERIFY2(edit->isReadOnly(), qPrintable(edit->objectName()));
+    QVERIFY(screen->btnLoadImage->isHidden());
+    QVERIFY(screen->lblWebSite->isHidden());
+    QVERIFY(screen->fldWebLink->isHidden());
+
+    // Typing into a read-only field changes nothing.
+    screen->fldCity->setFocus();
+    QTest::keyClicks(screen->fldCity, QStringLiteral("x"));
+    QCOMPARE(Data->tblOrganization->state(), kit::DatasetState::Browse);
+
+    QTest::mouseClick(screen->Button1, Qt::LeftButton);
+    QVERIFY(!screen->isVisible());
+    QCOMPARE(screen->result(), int(QDialog::Rejected));
+    QVERIFY(!Data->AuthoringMode);
+}
+
+void tst_ContactForm::authoringModeForOneOpening()
+{
+    m_fixture.connect();
+    Data->AuthoringMode = true;
+    {
+        auto screen = openScreen();
+        for (kit::DbLineEdit *edit : {screen->fldAddress, screen->fldAddress2, screen->fldCity,
+                                      screen->fldState, screen->fldZip, screen->fldPhone,
+                                      screen->fldFax, screen->fldCounty})
+            QVERIFY2(!edit->isReadOnly(), qPrintable(edit->objectName()));
+        QVERIFY(screen->fldWebLink->isReadOnly());
+        QVERIFY(screen->btnLoadImage->isVisible());
+        QVERIFY(screen->lblWebSite->isVisible());
+        QCOMPARE(screen->lblWebSite->text(), QStringLiteral("Web Site"));
+        QVERIFY(screen->fldWebLink->isVisible());
+        QCOMPARE(screen->fldWebLink->text(), QStringLiteral("https://health.example.gov"));
+
+        screen->fldCounty->setFocus();
+        screen->fldCounty->selectAll();
+        QTest::keyClicks(screen->fldCounty, QStringLiteral("Lakeside"));
+        screen->fldAddress->setFocus();
+        QCOMPARE(Data->tblOrganization->state(), kit::DatasetState::Edit);
+        // The close box stores the typed change and clears the mode.
+        screen->close();
+        QVERIFY(!Data->AuthoringMode);
+        QCOMPARE(Data->tblOrganization->state(), kit::DatasetState::Browse);
+        Data->tblOrganization->refresh();
+        QCOMPARE(org(QStringLiteral("County"))->asString(), QStringLiteral("Lakeside"));
+    }
+    auto again = openScreen();
+    QVERIFY(again->fldCounty->isReadOnly());
+    QVERIFY(again->btnLoadImage->isHidden());
+}
+
+void tst_ContactForm::pickAnotherAuthority()
+{
+    auto screen = openScreen();
+    screen->fldFacName->showPopup();
+    screen->fldFacName->setCurrentIndex(1);
+    emit screen->fldFacName->activated(1);
+    screen->fldFacName->hidePopup();
+
+    QCOMPARE(org(QStringLiteral("FacilityName"))->asString(),
+             QStringLiteral("Department of Agriculture"));
+    QCOMPARE(screen->fldAddress->text(), QStringLiteral("1 Capitol Way"));
+    QCOMPARE(screen->fldCounty->text(), QStringLiteral("Hill"));
+    QVERIFY(screen->Image1->isEmpty());
+    // A web address of blanks shows as its blanks after a pick and opens nothing.
+    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("   "));
+    QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
+    QVERIFY(m_shell->opened.isEmpty());
+}
+
+void tst_ContactForm::closeUpWithoutPickRefreshes()
+{
+    auto screen = openScreen();
+    // The stored address changes behind the screen's back; closing the list shows it.
+    screen->fldWebSite->setText(QString());
+    screen->Image1->blank();
+    screen->fldFacName->showPopup();
+    screen->fldFacName->hidePopup();
+    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("https://health.example.gov"));
+    QVERIFY(!screen->Image1->isEmpty());
+}
+
+void tst_ContactForm::blankWebAddress()
+{
+    m_fixture.connect();
+    Data->tblOrganization->last();
+    auto screen = openScreen();
+    QCOMPARE(screen->fldFacName->shownText(), QStringLiteral("Department of Agriculture"));
+    QVERIFY(screen->fldWebSite->text().isEmpty());
+    QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
+    QVERIFY(m_shell->opened.isEmpty());
+}
+
+void tst_ContactForm::linkOpensOnlyWebAndMail_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("https") << QStringLiteral("https://health.example.gov")
+                           << QStringLiteral("https://health.example.gov");
+    QTest::newRow("bare host") << QStringLiteral("www.agriculture.example.gov")
+                               << QStringLiteral("http://www.agriculture.example.gov");
+    QTest::newRow("mail") << QStringLiteral("mailto:food@health.example.gov")
+                          << QStringLiteral("mailto:food@health.example.gov");
+    QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << QString();
+    QTest::newRow("script") << QStringLiteral("javascript:alert(1)") << QString();
+}
+
+void tst_ContactForm::linkOpensOnlyWebAndMail()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, opened);
+    m_fixture.exec({QStringLiteral("UPDATE Organization SET WebSite = '%1'").arg(address)});
+    auto screen = openScreen();
+    QCOMPARE(screen->fldWebSite->text(), address);
+    QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
+    if (opened.isEmpty()) {
+        QVERIFY(m_shell->opened.isEmpty());
+    } else {
+        QCOMPARE(m_shell->opened.size(), 1);
+        QCOMPARE(m_shell->opened.first().toString(), opened);
+    }
+}
+
+void tst_ContactForm::loadImageStoresTheViewsEncoding()
+{
+    const QString file = m_fixture.writeJpeg(QStringLiteral("seal.picture"), 120, 90, Qt::green);
+    m_fixture.connect();
+    Data->AuthoringMode = true;
+    auto screen = openScreen();
+    screen->fldPhone->setFocus();
+    screen->fldPhone->selectAll();
+    QTest::keyClicks(screen->fldPhone, QStringLiteral("555-0999"));
+
+    m_dialogs->answers.push_back(file);
+    QDir::setCurrent(m_fixture.path());
+    QTest::mouseClick(screen->btnLoadImage, Qt::LeftButton);
+
+    QCOMPARE(m_dialogs->filters, QStringList{QStringLiteral("JPG Files|*.JPG; *.JPEG")});
+    QCOMPARE(QDir::currentPath() + QDir::separator(), m_fixture.appPath());
+    QCOMPARE(Data->tblOrganization->state(), kit::DatasetState::Browse);
+    // Posted with the address change typed before; the bytes are the view's own encoding.
+    Data->tblOrganization->refresh();
+    QCOMPARE(org(QStringLiteral("Phone"))->asString(), QStringLiteral("555-0999"));
+    const QByteArray stored = org(QStringLiteral("OrgLogo"))->asBytes();
+    QCOMPARE(stored, screen->imgLoaded->toJpeg());
+    QImage picture;
+    QVERIFY(picture.loadFromData(stored, "JPEG"));
+    QCOMPARE(picture.size(), QSize(120, 90));
+    QCOMPARE(screen->Image1->image().size(), QSize(120, 90));
+    QVERIFY(m_fixture.messages->shown.isEmpty());
+}
+
+void tst_ContactForm::loadImageDialogCancelled()
+{
+    m_fixture.connect();
+    Data->AuthoringMode = true;
+    auto screen = openScreen();
+    const QByteArray before = org(QStringLiteral("OrgLogo"))->asBytes();
+    QDir::setCurrent(m_fixture.path());
+    QTest::mouseClick(screen->btnLoadImage, Qt::LeftButton);
+    QCOMPARE(QDir::currentPath() + QDir::separator(), m_fixture.appPath());
+    QCOMPARE(org(QStringLiteral("OrgLogo"))->asBytes(), before);
+    QCOMPARE(Data->tblOrganization->state(), kit::DatasetState::Browse);
+    QCOMPARE(screen->Image1->image().size(), QSize(20, 10));
+}
+
+void tst_ContactForm::keepsThePickBetweenOpenings()
+{
+    {
+        auto screen = openScreen();
+        screen->fldFacName->setCurrentIndex(1);
+        emit screen->fldFacName->activated(1);
+        screen->fldFacName->hidePopup();
+        screen->close();
+    }
+    auto again = openScreen();
+    QCOMPARE(again->fldFacName->shownText(), QStringLiteral("Department of Agriculture"));
+    QCOMPARE(again->fldCity->text(), QStringLiteral("Capital"));
+}
+
+void tst_ContactForm::emptyTable()
+{
+    m_fixture.exec({QStringLiteral("DELETE FROM Organization")});
+    auto screen = openScreen();
+    QVERIFY(screen->Image1->isEmpty());
+    QVERIFY(screen->fldWebSite->text().isEmpty());
+    QVERIFY(m_fixture.messages->shown.isEmpty());
+}
+
+QTEST_MAIN(tst_ContactForm)
+#include "tst_contactform.moc"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora::test {
+
+// Creates a new SQLite database file at path holding the program's tables and indexes, all
+// empty, by running the statements of src/data/schema.sql. Throws std::runtime_error when the
+// file exists already or a statement fails.
+void createDatabaseFromSchema(const QString &path);
+
+// The statements of an SQL script, comments dropped, one per entry (for tests that need to run
+// the schema on a connection of their own).
+QStringList schemaStatements();
+
+} // namespace velmora::test
