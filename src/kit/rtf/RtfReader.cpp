@@ -349,7 +349,7 @@ void Parser::controlWord(const RtfToken &token)
         } else if (keyword == K::Cpg) {
             m_font.codePage = p;
         } else if (keyword == K::U) {
-            m_font.name += QChar(char16_t(p));
+            appendChar(char16_t(p));
             m_skip = s.unicodeSkip;
         }
         return;
