@@ -32,6 +32,7 @@ struct CharState
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    bool hidden = false;    // \v: not shown, so not read
     RtfVerticalAlignment verticalAlignment = RtfVerticalAlignment::Normal;
 
     bool operator==(const CharState &) const = default;
@@ -408,6 +409,7 @@ void Parser::controlWord(const RtfToken &token)
     case K::Ul: c.underline = on; break;
     case K::Ulnone: c.underline = false; break;
     case K::Strike: c.strike = on; break;
+    case K::Hidden: c.hidden = on; break;
     case K::Cf: c.color = p; break;
     case K::Highlight: case K::Cb: c.background = p; break;
     case K::Super: c.verticalAlignment = RtfVerticalAlignment::Superscript; break;
@@ -509,6 +511,10 @@ void Parser::text(QByteArrayView bytes)
             if (!m_pendingLead) {
                 while (j < n && bytes[j] >= 0x20 && bytes[j] < 0x7f)
                     ++j;
+            }
+            if (j > i && s.chars.hidden) {
+                i = j;
+                continue;
             }
             if (j > i) {
                 if (!m_text.isEmpty() && !(m_textChars == s.chars))
@@ -617,7 +623,7 @@ void Parser::appendChar(char16_t c)
             m_font.name += QChar(c);
         return;
     }
-    if (s.destination != Destination::Body)
+    if (s.destination != Destination::Body || s.chars.hidden)
         return;
     if (!m_text.isEmpty() && !(m_textChars == s.chars))
         flushText();

@@ -108,6 +108,8 @@ void tst_RtfReader::text_data()
     QTest::newRow("field result shown")
         << rtf("see {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt here}}.\\par")
         << u"see here.\n"_qs << false;
+    QTest::newRow("hidden text dropped") << rtf("a{\\v hid\\'e9\\u8364?}b\\v c\\v0 d\\par")
+                                         << u"abd\n"_qs << false;
     QTest::newRow("listtext dropped") << rtf("{\\listtext \\'95\\tab}item\\par") << u"item\n"_qs
                                       << false;
     QTest::newRow("pntext dropped") << rtf("{\\pntext 1.\\tab}item\\par") << u"item\n"_qs
