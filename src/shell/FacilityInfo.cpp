@@ -11,6 +11,8 @@
 #include <kit/widgets/PictureView.h>
 
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -251,6 +253,9 @@ void TfrmFacilityInfo::btnSaveClick()
                            && !previousSize.isNull()
                            && fontSize->asFloat() == previousSize.toDouble();
     if (!unchanged) {
+        // Each text is posted on its own; over a large catalogue that takes a moment.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         if (facility->state() == kit::DatasetState::Browse)
             facility->edit();
         systemFont->setAsString(chosen);
@@ -312,9 +317,8 @@ void TfrmFacilityInfo::FormClose()
 
 void TfrmFacilityInfo::btnLoadImageClick()
 {
-    kit::PictureFields::loadFromFile(*imgLoaded,
-                                     *Data->tblFacility->fieldByName(QStringLiteral("FacilityLogo")),
-                                     Data->AppPath, this);
+    kit::Field *logo = Data->tblFacility->fieldByName(QStringLiteral("FacilityLogo"));
+    kit::PictureFields::loadFromFile(*imgLoaded, *logo, Data->AppPath, this);
 }
 
 void TfrmFacilityInfo::btnClearImageClick()

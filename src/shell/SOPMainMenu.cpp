@@ -147,7 +147,6 @@ void TfrmMainMenu::buildStatusBar()
     RzStatusBar1 = new QStatusBar(this);
     RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
     RzStatusBar1->setSizeGripEnabled(false);
-    RzStatusBar1->setFocusPolicy(Qt::TabFocus);
     setStatusBar(RzStatusBar1);
 
     auto *panel = new QWidget(RzStatusBar1);
@@ -203,7 +202,8 @@ bool TfrmMainMenu::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && Label1->rect().contains(mouse->position().toPoint()))
+        const bool inside = Label1->rect().contains(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && inside)
             kit::guarded([this] { Label1Click(); });
         return true;
     }

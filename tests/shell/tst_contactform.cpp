@@ -7,7 +7,11 @@
 #include <kit/widgets/LinkLabel.h>
 #include <kit/widgets/LookupCombo.h>
 #include <kit/widgets/PictureView.h>
+#include <shell/SmoothMenu.h>
+#include <kit/services/ScreenRegistry.h>
 #include <shell/ContactForm.h>
+#include <shell/SOPMainMenu.h>
+#include <shell/ShellScreens.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -29,6 +33,19 @@ QByteArray jpegBytes(int width, int height, Qt::GlobalColor colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
     return bytes;
+}
+
+// What a user's pick in the drop-down list does: the list hides, then reports the picked row
+// (none for -1), and the close-up follows once events are processed.
+void pick(kit::LookupCombo &list, int row)
+{
+    list.showPopup();
+    list.hidePopup();
+    if (row >= 0) {
+        list.setCurrentIndex(row);
+        emit list.activated(row);
+    }
+    QCoreApplication::processEvents();
 }
 
 kit::Field *org(const QString &name)
@@ -57,6 +74,7 @@ private Q_SLOTS:
     void loadImageDialogCancelled();
     void keepsThePickBetweenOpenings();
     void emptyTable();
+    void hiddenSwitchThenMenuItem();
 
 private:
     std::unique_ptr<TfrmContactInformation> openScreen();
@@ -173,19 +191,15 @@ void tst_ContactForm::authoringModeForOneOpening()
 void tst_ContactForm::pickAnotherAuthority()
 {
     auto screen = openScreen();
-    screen->fldFacName->showPopup();
-    screen->fldFacName->setCurrentIndex(1);
-    emit screen->fldFacName->activated(1);
-    screen->fldFacName->hidePopup();
+    pick(*screen->fldFacName, 1);
 
     QCOMPARE(org(QStringLiteral("FacilityName"))->asString(),
              QStringLiteral("Department of Agriculture"));
     QCOMPARE(screen->fldAddress->text(), QStringLiteral("1 Capitol Way"));
     QCOMPARE(screen->fldCounty->text(), QStringLiteral("Hill"));
-    // The close-up is reported once the list has applied the pick.
-    QTRY_VERIFY(screen->Image1->isEmpty());
+    QVERIFY(screen->Image1->isEmpty());
     // A web address of blanks shows as its blanks after a pick and opens nothing.
-    QTRY_COMPARE(screen->fldWebSite->text(), QStringLiteral("   "));
+    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("   "));
     QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
     QVERIFY(m_shell->opened.isEmpty());
 }
@@ -196,9 +210,8 @@ void tst_ContactForm::closeUpWithoutPickRefreshes()
     // The stored address changes behind the screen's back; closing the list shows it.
     screen->fldWebSite->setText(QString());
     screen->Image1->blank();
-    screen->fldFacName->showPopup();
-    screen->fldFacName->hidePopup();
-    QTRY_COMPARE(screen->fldWebSite->text(), QStringLiteral("https://health.example.gov"));
+    pick(*screen->fldFacName, -1);
+    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("https://health.example.gov"));
     QVERIFY(!screen->Image1->isEmpty());
 }
 
@@ -290,9 +303,7 @@ void tst_ContactForm::keepsThePickBetweenOpenings()
 {
     {
         auto screen = openScreen();
-        screen->fldFacName->setCurrentIndex(1);
-        emit screen->fldFacName->activated(1);
-        screen->fldFacName->hidePopup();
+        pick(*screen->fldFacName, 1);
         screen->close();
     }
     auto again = openScreen();
@@ -307,6 +318,31 @@ void tst_ContactForm::emptyTable()
     QVERIFY(screen->Image1->isEmpty());
     QVERIFY(screen->fldWebSite->text().isEmpty());
     QVERIFY(m_fixture.messages->shown.isEmpty());
+}
+
+// The road a maintainer takes: the hidden switch, then the menu item; the next opening is plain.
+void tst_ContactForm::hiddenSwitchThenMenuItem()
+{
+    m_fixture.exec({QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Cafe')")});
+    registerShellScreens();
+    QList<bool> authoringShown;
+    kit::ScreenRegistry::setRunner([&authoringShown](const QString &className, QDialog *d) {
+        auto *screen = qobject_cast<TfrmContactInformation *>(d);
+        if (className != u"TfrmContactInformation" || !screen)
+            return int(QDialog::Rejected);
+        screen->show();
+        authoringShown << (screen->btnLoadImage->isVisible() && !screen->fldCity->isReadOnly());
+        QTest::mouseClick(screen->Button1, Qt::LeftButton);
+        return screen->result();
+    });
+    TfrmMainMenu main;
+    main.show();
+    QTest::mouseClick(main.Label1, Qt::LeftButton);
+    main.AdvSmoothMenu1->clickItem(2);
+    main.AdvSmoothMenu1->clickItem(2);
+    kit::ScreenRegistry::setRunner({});
+    QCOMPARE(authoringShown, (QList<bool>{true, false}));
+    QVERIFY(!Data->AuthoringMode);
 }
 
 QTEST_MAIN(tst_ContactForm)

@@ -6,7 +6,11 @@
 #include <kit/widgets/DbNumericEdit.h>
 #include <kit/widgets/FontList.h>
 #include <kit/widgets/PictureView.h>
+#include <kit/services/ScreenRegistry.h>
 #include <shell/FacilityInfo.h>
+#include <shell/SOPMainMenu.h>
+#include <shell/ShellScreens.h>
+#include <shell/SmoothMenu.h>
 
 #include <QDir>
 #include <QFontInfo>
@@ -86,6 +90,8 @@ private Q_SLOTS:
     void loadImageNoPicture();
     void clearImage_data();
     void clearImage();
+    void designerRoadThroughTheRealScreen_data();
+    void designerRoadThroughTheRealScreen();
 
 private:
     void seedFacility(const QString &font, const QVariant &size);
@@ -552,6 +558,50 @@ void tst_FacilityInfo::clearImage()
     QVERIFY(!screen->isVisible());
     QCOMPARE(Data->tblFacility->state(), kit::DatasetState::Browse);
     QCOMPARE(!Data->tblFacility->fieldByName(QStringLiteral("FacilityLogo"))->isNull(), logoKept);
+}
+
+void tst_FacilityInfo::designerRoadThroughTheRealScreen_data()
+{
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("named and saved") << QStringLiteral("Corner Cafe")
+                                     << QStringLiteral("This screen is not available in this "
+                                                       "version of Velmora.");
+    QTest::newRow("left without a name")
+        << QString()
+        << QStringLiteral("Facility Information is Required, Please reselect and complete the "
+                          "facility information!");
+}
+
+// The main menu's "Custom SOP Designer" on an empty facility table, through the real screen;
+// with every question answered the road ends at the SOP list (not built into this test).
+void tst_FacilityInfo::designerRoadThroughTheRealScreen()
+{
+    QFETCH(QString, typedName);
+    QFETCH(QString, message);
+    registerShellScreens();
+    QStringList opened;
+    kit::ScreenRegistry::setRunner([&](const QString &className, QDialog *d) {
+        opened << className;
+        auto *screen = qobject_cast<TfrmFacilityInfo *>(d);
+        if (!screen)
+            return int(QDialog::Rejected);
+        screen->show();
+        screen->activateWindow();
+        if (QTest::qWaitForWindowActive(screen) && !typedName.isEmpty()) {
+            screen->fldName->setFocus();
+            QTest::keyClicks(screen->fldName, typedName);
+        }
+        QTest::mouseClick(screen->btnSave, Qt::LeftButton);
+        return screen->result();
+    });
+    TfrmMainMenu main;
+    m_fixture.connect();
+    main.AdvSmoothMenu1->clickItem(1);
+    kit::ScreenRegistry::setRunner({});
+    QCOMPARE(opened, QStringList{QStringLiteral("TfrmFacilityInfo")});
+    QCOMPARE(m_fixture.messages->shown, QStringList{message});
+    QCOMPARE(Data->tblFacility->recordCount(), 1);
 }
 
 QTEST_MAIN(tst_FacilityInfo)
