@@ -33,7 +33,6 @@ QPushButton *button(const QString &name, const QString &text, const QRect &place
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setGeometry(place);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -188,8 +187,13 @@ void TfrmQuestionnaire::btnCloseClick()
 
 void TfrmQuestionnaire::FormClose()
 {
-    if (fldResponse->itemIndex() > NoAnswer)
+    if (fldResponse->itemIndex() > NoAnswer) {
         SetCompleted();
+    } else {
+        // An edited question text would otherwise wait for whatever moves the table next,
+        // or be lost when the program ends.
+        Data->tblQuestions->checkBrowseMode();
+    }
 }
 
 void TfrmQuestionnaire::Button1Click()

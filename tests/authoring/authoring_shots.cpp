@@ -7,6 +7,7 @@
 #include <authoring/Questionnaire.h>
 #include <data/SOPData.h>
 #include <kit/services/ScriptedMessages.h>
+#include <shell/Skin.h>
 
 #include <FixtureDatabase.h>
 
@@ -66,6 +67,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: velmora_authoring_shots <folder>\n");
         return 2;
     }
+    // As the program shows them.
+    Skin::install();
     const QDir out(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])));
     QTemporaryDir work;
     QDir::setCurrent(work.path());

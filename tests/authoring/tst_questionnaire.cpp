@@ -3,25 +3,24 @@
 #include <authoring/Questionnaire.h>
 #include <data/SOPData.h>
 #include <kit/richedit/DbRichEdit.h>
+#include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedHelp.h>
 #include <kit/services/ScriptedMessages.h>
 #include <kit/widgets/DbRadioGroup.h>
 #include <shell/SOPMainMenu.h>
+#include <shell/Skin.h>
 
-#include <FixtureDatabase.h>
+#include "QuestionnaireFixture.h"
 
 #include <QAbstractButton>
-#include <QDir>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTemporaryDir>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -37,16 +36,6 @@ const QString kComplete = QStringLiteral("Questionnaire complete, continue to cr
 const QString kNotComplete = QStringLiteral(
     "Questionnaire is NOT complete, all questions must be completed prior to creating SOP!");
 
-// Questionnaire order (SortOrder) differs from key order (QuestionID), so that a search that
-// kept the key index would show itself.
-//   order  QuestionID  Title            SOPId
-//   1      2           Cooling          2
-//   2      3           Thawing          3
-//   3      1           Reheating        4
-//   4      4           Cooling again    2
-const QStringList kTitles = {"Cooling", "Thawing", "Reheating", "Cooling again"};
-const QList<int> kIdsInOrder = {2, 3, 1, 4};
-
 enum { None = -1, Yes = 0, No = 1 };
 
 } // namespace
@@ -59,6 +48,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void layout_data();
     void layout();
     void opening_data();
     void opening();
@@ -81,24 +71,21 @@ private Q_SLOTS:
     void questionText();
     void help();
     void failingSaveKeepsWindowOpen();
+    void failingShowStillOpens();
+    void keyboard();
     void mainWindow_data();
     void mainWindow();
 
 private:
-    void sql(const QStringList &statements);
-    QList<QVariantList> sqlRows(const QString &statement);
-    QVariant sqlValue(const QString &statement);
-    // One character per question in questionnaire order: 'Y'/'N' answered, '.' open,
-    // 'y' open with a stale Response of true.
-    void storeAnswers(const QString &states);
-    QString storedAnswers();
-    // SOPRequired of SOPs 1 to 4: '1', '0' or '-' for empty.
-    QString requiredFlags();
+    void sql(const QStringList &statements) { m_fixture->sql(statements); }
+    QVariant sqlValue(const QString &statement) { return m_fixture->sqlValue(statement); }
+    void storeAnswers(const QString &states) { m_fixture->storeAnswers(states); }
+    QString storedAnswers() { return m_fixture->storedAnswers(); }
+    QString requiredFlags() { return m_fixture->requiredFlags(); }
     std::unique_ptr<TfrmQuestionnaire> openForm(const QString &states);
     void nextUntil(TfrmQuestionnaire &form, const QString &title);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousDir;
+    std::unique_ptr<QuestionnaireFixture> m_fixture;
     std::unique_ptr<TData> m_data;
     ScriptedMessages *m_messages = nullptr;
     kit::ScriptedHelp *m_help = nullptr;
@@ -106,20 +93,7 @@ private:
 
 void tst_Questionnaire::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
-    QDir().mkdir(QStringLiteral("Data"));
-    velmora::test::createDatabaseFromSchema(TData::databaseFileName());
-    sql({QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder, SOPRequired) VALUES "
-                        "('Hands', 1, 1), ('Cooling', 2, 0), ('Thawing', 3, NULL),"
-                        " ('Reheating', 4, 0)"),
-         QStringLiteral("INSERT INTO Questions (QuestionID, SortOrder, Title, SOPId, Completed,"
-                        " Question) VALUES"
-                        " (1, 3, 'Reheating', 4, 0, '{\\rtf1 Do you reheat food?}'),"
-                        " (2, 1, 'Cooling', 2, 0, '{\\rtf1 Do you cool cooked food?}'),"
-                        " (3, 2, 'Thawing', 3, 0, '{\\rtf1 Do you thaw frozen food?}'),"
-                        " (4, 4, 'Cooling again', 2, 0, '{\\rtf1 Do you cool soups?}')")});
+    m_fixture = std::make_unique<QuestionnaireFixture>();
     auto messages = std::make_unique<ScriptedMessages>();
     m_messages = messages.get();
     kit::Messages::install(std::move(messages));
@@ -135,92 +109,7 @@ void tst_Questionnaire::cleanup()
     Data = nullptr;
     m_data.reset();
     kit::Messages::install(nullptr);
-    QDir::setCurrent(m_previousDir);
-    m_dir.reset();
-}
-
-void tst_Questionnaire::sql(const QStringList &statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("fixture"));
-        db.setDatabaseName(TData::databaseFileName());
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const QString &s : statements)
-            QVERIFY2(q.exec(s), qPrintable(s + QLatin1Char(' ') + q.lastError().text()));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-}
-
-QList<QVariantList> tst_Questionnaire::sqlRows(const QString &statement)
-{
-    QList<QVariantList> rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("check"));
-        db.setDatabaseName(TData::databaseFileName());
-        db.open();
-        QSqlQuery q(db);
-        q.exec(statement);
-        while (q.next()) {
-            QVariantList row;
-            for (int c = 0; c < q.record().count(); ++c)
-                row << q.value(c);
-            rows << row;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return rows;
-}
-
-QVariant tst_Questionnaire::sqlValue(const QString &statement)
-{
-    const QList<QVariantList> rows = sqlRows(statement);
-    return rows.isEmpty() ? QVariant() : rows.first().value(0);
-}
-
-void tst_Questionnaire::storeAnswers(const QString &states)
-{
-    QStringList statements;
-    for (int i = 0; i < states.size(); ++i) {
-        const QChar s = states.at(i);
-        const QString completed = (s == 'Y' || s == 'N') ? "1" : "0";
-        const QString response = s == 'Y' || s == 'y' ? "1" : s == 'N' ? "0" : "NULL";
-        statements << QStringLiteral("UPDATE Questions SET Completed = %1, Response = %2 "
-                                     "WHERE QuestionID = %3")
-                          .arg(completed, response)
-                          .arg(kIdsInOrder.at(i));
-    }
-    sql(statements);
-}
-
-QString tst_Questionnaire::storedAnswers()
-{
-    QHash<int, QChar> byId;
-    for (const QVariantList &row :
-         sqlRows(QStringLiteral("SELECT QuestionID, Completed, Response FROM Questions"))) {
-        const bool yes = row[2].toBool();
-        byId[row[0].toInt()] = row[1].toBool() ? (yes ? 'Y' : 'N') : (yes ? 'y' : '.');
-    }
-    QString states;
-    for (int id : kIdsInOrder) {
-        if (byId.contains(id))
-            states += byId[id];
-    }
-    return states;
-}
-
-QString tst_Questionnaire::requiredFlags()
-{
-    QString flags;
-    for (const QVariantList &row :
-         sqlRows(QStringLiteral("SELECT SOPRequired FROM SOPListing ORDER BY SOPId"))) {
-        flags += row[0].isNull() ? '-' : row[0].toBool() ? '1' : '0';
-    }
-    return flags;
+    m_fixture.reset();
 }
 
 std::unique_ptr<TfrmQuestionnaire> tst_Questionnaire::openForm(const QString &states)
@@ -237,13 +126,29 @@ std::unique_ptr<TfrmQuestionnaire> tst_Questionnaire::openForm(const QString &st
 
 void tst_Questionnaire::nextUntil(TfrmQuestionnaire &form, const QString &title)
 {
-    for (int i = 0; i < kTitles.size() && form.lblTitle->text() != title; ++i)
+    for (int i = 0; i < QuestionnaireFixture::Titles.size() && form.lblTitle->text() != title; ++i)
         form.btnNext->click();
     QCOMPARE(form.lblTitle->text(), title);
 }
 
+void tst_Questionnaire::layout_data()
+{
+    QTest::addColumn<bool>("skin");
+    QTest::newRow("plain style") << false;
+    QTest::newRow("program's skin") << true;
+}
+
 void tst_Questionnaire::layout()
 {
+    QFETCH(bool, skin);
+    const QString previousStyle = QApplication::style()->name();
+    const QPalette previousPalette = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(previousStyle);
+        QApplication::setPalette(previousPalette);
+    });
+    if (skin)
+        Skin::install();
     auto form = openForm(QStringLiteral("...."));
     QCOMPARE(form->windowTitle(), QStringLiteral("Questionnaire"));
     QCOMPARE(form->fldResponse->title(), QStringLiteral("Response"));
@@ -594,15 +499,19 @@ void tst_Questionnaire::questionText_data()
 {
     QTest::addColumn<bool>("authoring");
     QTest::addColumn<int>("answer");
-    QTest::newRow("authoring, saved by the move") << true << int(None);
-    QTest::newRow("authoring, saved with the answer") << true << int(Yes);
-    QTest::newRow("no authoring") << false << int(None);
+    QTest::addColumn<bool>("closeAfterEdit");
+    QTest::newRow("authoring, saved by the move") << true << int(None) << false;
+    QTest::newRow("authoring, saved with the answer") << true << int(Yes) << false;
+    QTest::newRow("authoring, saved by the close") << true << int(None) << true;
+    QTest::newRow("authoring, saved by the close with the answer") << true << int(No) << true;
+    QTest::newRow("no authoring") << false << int(None) << false;
 }
 
 void tst_Questionnaire::questionText()
 {
     QFETCH(bool, authoring);
     QFETCH(int, answer);
+    QFETCH(bool, closeAfterEdit);
     storeAnswers(QStringLiteral("...."));
     m_data = std::make_unique<TData>();
     Data = m_data.get();
@@ -621,14 +530,21 @@ void tst_Questionnaire::questionText()
     QTest::keyClicks(form->fldQuestion, QStringLiteral(" Hot"));
     QCOMPARE(Data->tblQuestions->state(), kit::DatasetState::Edit);
     form->fldResponse->setItemIndex(answer);
-    form->btnNext->click();
+    if (closeAfterEdit)
+        QVERIFY(form->close());
+    else
+        form->btnNext->click();
     QCOMPARE(Data->tblQuestions->state(), kit::DatasetState::Browse);
-    QCOMPARE(form->fldQuestion->toPlainText(), QStringLiteral("Do you thaw frozen food?"));
+    if (!closeAfterEdit)
+        QCOMPARE(form->fldQuestion->toPlainText(), QStringLiteral("Do you thaw frozen food?"));
     const QString stored =
         sqlValue(QStringLiteral("SELECT Question FROM Questions WHERE QuestionID = 2")).toString();
     QVERIFY2(stored.contains(QStringLiteral("Do you cool cooked food? Hot")), qPrintable(stored));
     QVERIFY(stored.startsWith(QStringLiteral("{\\rtf")));
-    QCOMPARE(storedAnswers(), answer == Yes ? QStringLiteral("Y...") : QStringLiteral("...."));
+    const QString answered = answer == Yes ? "Y..." : answer == No ? "N..." : "....";
+    QCOMPARE(storedAnswers(), answered);
+    if (closeAfterEdit)
+        return;
     form->btnPrior->click();
     QCOMPARE(form->fldQuestion->toPlainText(), QStringLiteral("Do you cool cooked food? Hot"));
 }
@@ -641,6 +557,11 @@ void tst_Questionnaire::help()
     form->Button1->click();
     QCOMPARE(m_help->contexts, QList<int>{20});
     QVERIFY(form->isVisible());
+    // F1 anywhere in the window asks for the same page; the prompt carries none.
+    for (QWidget *w : QList<QWidget *>{form->fldQuestion, form->btnNext, form->fldResponse})
+        QCOMPARE(kit::HelpKeyFilter::contextFor(w), 20);
+    TfrmQuestPrompt prompt;
+    QCOMPARE(kit::HelpKeyFilter::contextFor(prompt.btnQuestion), 0);
     QCOMPARE(form->fldResponse->itemIndex(), int(Yes));
     QCOMPARE(storedAnswers(), QStringLiteral("...."));
 }
@@ -660,6 +581,38 @@ void tst_Questionnaire::failingSaveKeepsWindowOpen()
     QVERIFY(form->close());
     QVERIFY(!form->isVisible());
     QCOMPARE(storedAnswers(), QStringLiteral("Y..."));
+}
+
+// An error while the window is being shown is reported, and the window opens all the same.
+void tst_Questionnaire::failingShowStillOpens()
+{
+    storeAnswers(QStringLiteral("Y..."));
+    m_data = std::make_unique<TData>();
+    Data = m_data.get();
+    Data->ConnectNexus();
+    Data->tblQuestions->close();
+    TfrmQuestionnaire form;
+    form.show();
+    QCOMPARE(m_messages->shown.size(), 1);
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.lblTitle->text(), QString());
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+}
+
+// Enter presses the focused button and nothing else; Esc does not close the window.
+void tst_Questionnaire::keyboard()
+{
+    auto form = openForm(QStringLiteral("...."));
+    QTest::keyClick(form->fldResponse->button(Yes), Qt::Key_Return);
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Cooling"));
+    QTest::keyClick(form->btnNext, Qt::Key_Return);
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Thawing"));
+    QTest::keyClick(form->btnPrior, Qt::Key_Enter);
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Cooling"));
+    QTest::keyClick(form->btnNext, Qt::Key_Escape);
+    QVERIFY(form->isVisible());
+    QCOMPARE(storedAnswers(), QStringLiteral("...."));
 }
 
 void tst_Questionnaire::mainWindow_data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dataset.h"
 #include "Field.h"
 
 #include <QObject>
@@ -36,6 +37,8 @@ Q_SIGNALS:
     void recordChanged();
     void stateChanged();
     void fieldChanged(kit::Field *field);
+    // The dataset is about to post: a control with unwritten text writes it now.
+    void updateRecord();
 
 private:
     QPointer<Dataset> m_dataset;

@@ -223,6 +223,13 @@ int Dataset::recordCount() const
     return m_state == DatasetState::Insert ? n - 1 : n;
 }
 
+qint64 Dataset::rowId(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return 0;
+    return m_rows[size_t(row)].rowid;
+}
+
 QVariant Dataset::rowValue(int row, int fieldIndex) const
 {
     if (row < 0 || row >= int(m_rows.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
@@ -313,6 +320,16 @@ void Dataset::post()
     const bool inserting = m_state == DatasetState::Insert;
     // A BeforePost handler that ends this very edit must not post it twice.
     m_posting = true;
+    try {
+        Q_EMIT aboutToPost();
+    } catch (...) {
+        m_posting = false;
+        throw;
+    }
+    if (!isEditing()) {
+        m_posting = false;
+        return;
+    }
     Row row = m_buffer;
     try {
         Database::Transaction transaction(*m_database);

@@ -86,6 +86,9 @@ public:
     // Rows as a view shows them, a record being inserted included, and the current one of them.
     int rowCount() const { return int(m_rows.size()); }
     int currentRow() const { return m_pos; }
+    // The SQLite rowid of a shown row (0 for a record being inserted or a query row's number):
+    // what tells the same record re-read from another record.
+    qint64 rowId(int row) const;
     void setCurrentRow(int row);
     QVariant rowValue(int row, int fieldIndex) const;
 
@@ -122,6 +125,9 @@ Q_SIGNALS:
     void recordMoved();
     void stateChanged();
     void fieldChanged(kit::Field *field);
+    // Before a post writes anything: controls that hold typed text not yet written put it into
+    // their field now, so that a post started by a shortcut key loses nothing.
+    void aboutToPost();
     void posted(bool inserted);
     void removed();
     void cancelled();

@@ -81,24 +81,30 @@ RtfCodePage::RtfCodePage(int number)
             m_table[b] = char16_t(b);
         return;
     }
+    bool doubleByte = false;
     for (int b = 128; b < 256; ++b) {
         const char byte = char(b);
         m_lead[b] = !convert(cd, &byte, 1, &m_table[b]);
+        doubleByte = doubleByte || m_lead[b];
+    }
+    if (doubleByte) {
+        // All pairs at once: some 30,000 conversions, once per code page and run.
+        m_pairs.assign(65536, replacement);
+        for (int lead = 128; lead < 256; ++lead) {
+            if (!m_lead[lead])
+                continue;
+            for (int trail = 0; trail < 256; ++trail) {
+                const char bytes[2] = {char(lead), char(trail)};
+                convert(cd, bytes, 2, &m_pairs[size_t(lead << 8 | trail)]);
+            }
+        }
     }
     iconv_close(cd);
 }
 
 char16_t RtfCodePage::decode(unsigned char lead, unsigned char trail) const
 {
-    const char *name = iconvName(m_number);
-    iconv_t cd = name ? iconv_open("UTF-16LE", name) : iconv_t(-1);
-    if (cd == iconv_t(-1))
-        return replacement;
-    const char bytes[2] = {char(lead), char(trail)};
-    char16_t unit = replacement;
-    convert(cd, bytes, 2, &unit);
-    iconv_close(cd);
-    return unit;
+    return m_pairs.empty() ? replacement : m_pairs[size_t(lead << 8 | trail)];
 }
 
 const RtfCodePage &RtfCodePage::get(int codePage)

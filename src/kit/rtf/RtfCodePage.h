@@ -4,12 +4,13 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace kit {
 
 // Decodes the bytes of one Windows code page. Qt 6.4 offers no legacy code pages without ICU
 // in QStringDecoder, so the tables are filled once per code page from the C library's iconv.
-// Double-byte code pages (932, 936, 949, 950, 1361) decode pairs through iconv on demand.
+// Double-byte code pages (932, 936, 949, 950, 1361) get a table of all byte pairs.
 class RtfCodePage
 {
 public:
@@ -29,6 +30,7 @@ private:
     int m_number;
     std::array<char16_t, 256> m_table{};
     std::array<bool, 256> m_lead{};
+    std::vector<char16_t> m_pairs;      // lead << 8 | trail; empty for single-byte pages
 };
 
 } // namespace kit

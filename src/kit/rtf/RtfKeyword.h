@@ -10,7 +10,8 @@ enum class RtfKeyword {
     // document and tables
     Rtf, Ansicpg, Deff, Fonttbl, F, Fcharset, Cpg, Colortbl, Red, Green, Blue,
     // character
-    Plain, B, I, Ul, Ulnone, Strike, Fs, Cf, Highlight, Cb, Super, Sub, Nosupersub, Up, Dn, U, Uc,
+    Plain, B, I, Ul, Ulnone, Strike, Hidden, Fs, Cf, Highlight, Cb, Super, Sub, Nosupersub, Up,
+    Dn, U, Uc,
     // paragraph
     Pard, Par, Sect, Line, Tab, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Sl, Slmult,
     // special characters

@@ -4,6 +4,7 @@
 #include "RtfDocumentAssembler.h"
 #include "RtfKeyword.h"
 #include "RtfLexer.h"
+#include "RtfListTables.h"
 
 #include <QHash>
 
@@ -31,6 +32,7 @@ struct CharState
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    bool hidden = false;    // \v: not shown, so not read
     RtfVerticalAlignment verticalAlignment = RtfVerticalAlignment::Normal;
 
     bool operator==(const CharState &) const = default;
@@ -52,30 +54,6 @@ struct FontEntry
     QString name;
     int codePage = 0;   // 0: the document's
 };
-
-struct ListUse
-{
-    int ordinal = 0;
-    std::array<RtfListStyle, 9> styles{};
-};
-
-struct ListDefinition
-{
-    std::vector<int> levelFormats;   // \levelnfc per level
-};
-
-RtfListStyle styleForNfc(int nfc)
-{
-    switch (nfc) {
-    case 0: return RtfListStyle::Decimal;
-    case 1: return RtfListStyle::UpperRoman;
-    case 2: return RtfListStyle::LowerRoman;
-    case 3: return RtfListStyle::UpperAlpha;
-    case 4: return RtfListStyle::LowerAlpha;
-    case 23: return RtfListStyle::Bullet;
-    default: return RtfListStyle::Decimal;
-    }
-}
 
 bool isPadding(QByteArrayView bytes)
 {
@@ -119,7 +97,6 @@ private:
     const RtfCodePage &codePage();
     RtfCharFormat resolve(const CharState &chars) const;
     RtfParagraphFormat paragraphFormat();
-    int listOrdinal(int key, int level, RtfListStyle style);
     std::optional<RtfColor> color(int index) const;
 
     GroupState &state() { return m_stack.back(); }
@@ -147,12 +124,7 @@ private:
     RtfColor m_color;
     bool m_colorSet = false;
 
-    std::vector<ListDefinition> m_lists;
-    QHash<int, size_t> m_listIndex;     // \listid -> m_lists
-    QHash<int, int> m_overrides;    // \ls -> \listid
-    int m_overrideId = 0;
-    int m_overrideLs = 0;
-    std::map<std::pair<int, int>, ListUse> m_listUses;     // (\ls or -1 for \pn, variant)
+    RtfListTables m_listTables{RtfReader::maxTableEntries};
 
     RtfPicture m_picture;
     bool m_pictureUsable = false;
@@ -378,7 +350,7 @@ void Parser::controlWord(const RtfToken &token)
         } else if (keyword == K::Cpg) {
             m_font.codePage = p;
         } else if (keyword == K::U) {
-            m_font.name += QChar(char16_t(p));
+            appendChar(char16_t(p));
             m_skip = s.unicodeSkip;
         }
         return;
@@ -391,27 +363,10 @@ void Parser::controlWord(const RtfToken &token)
         }
         return;
     case Destination::ListTable:
-        if (keyword == K::List && m_lists.size() < size_t(RtfReader::maxTableEntries))
-            m_lists.emplace_back();
-        else if (keyword == K::Listlevel && !m_lists.empty()
-                 && m_lists.back().levelFormats.size() < 9)
-            m_lists.back().levelFormats.push_back(0);
-        else if (keyword == K::Levelnfc && !m_lists.empty()
-                 && !m_lists.back().levelFormats.empty())
-            m_lists.back().levelFormats.back() = p;
-        else if (keyword == K::Listid && !m_lists.empty() && !m_listIndex.contains(p))
-            m_listIndex.insert(p, m_lists.size() - 1);
+        m_listTables.listTableWord(keyword, p);
         return;
     case Destination::ListOverrideTable:
-        if (keyword == K::Listoverride) {
-            m_overrideId = m_overrideLs = 0;
-        } else if (keyword == K::Listid) {
-            m_overrideId = p;
-        } else if (keyword == K::Ls) {
-            m_overrideLs = p;
-            if (m_overrides.size() < RtfReader::maxTableEntries)
-                m_overrides.insert(p, m_overrideId);
-        }
+        m_listTables.overrideTableWord(keyword, p);
         return;
     case Destination::Picture:
         switch (keyword) {
@@ -454,6 +409,7 @@ void Parser::controlWord(const RtfToken &token)
     case K::Ul: c.underline = on; break;
     case K::Ulnone: c.underline = false; break;
     case K::Strike: c.strike = on; break;
+    case K::Hidden: c.hidden = on; break;
     case K::Cf: c.color = p; break;
     case K::Highlight: case K::Cb: c.background = p; break;
     case K::Super: c.verticalAlignment = RtfVerticalAlignment::Superscript; break;
@@ -546,10 +502,33 @@ void Parser::text(QByteArrayView bytes)
 {
     GroupState &s = state();
     switch (s.destination) {
-    case Destination::Body:
-        for (const char b : bytes)
-            appendByte(static_cast<unsigned char>(b));
+    case Destination::Body: {
+        // Printable ASCII, nearly all of a text, goes in as one piece.
+        qsizetype i = 0;
+        const qsizetype n = bytes.size();
+        while (i < n) {
+            qsizetype j = i;
+            if (!m_pendingLead) {
+                while (j < n && bytes[j] >= 0x20 && bytes[j] < 0x7f)
+                    ++j;
+            }
+            if (j > i && s.chars.hidden) {
+                i = j;
+                continue;
+            }
+            if (j > i) {
+                if (!m_text.isEmpty() && !(m_textChars == s.chars))
+                    flushText();
+                if (m_text.isEmpty())
+                    m_textChars = s.chars;
+                m_text.append(QLatin1StringView(bytes.data() + i, j - i));
+                i = j;
+                continue;
+            }
+            appendByte(static_cast<unsigned char>(bytes[i++]));
+        }
         return;
+    }
     case Destination::FontTable:
         for (const char b : bytes) {
             if (b == ';')
@@ -644,7 +623,7 @@ void Parser::appendChar(char16_t c)
             m_font.name += QChar(c);
         return;
     }
-    if (s.destination != Destination::Body)
+    if (s.destination != Destination::Body || s.chars.hidden)
         return;
     if (!m_text.isEmpty() && !(m_textChars == s.chars))
         flushText();
@@ -688,50 +667,17 @@ RtfCharFormat Parser::resolve(const CharState &chars) const
     return f;
 }
 
-int Parser::listOrdinal(int key, int level, RtfListStyle style)
-{
-    // Lists are numbered in order of first use. One level of one list has one style; should
-    // the file give a level two styles (a list table redefined halfway), the paragraphs with
-    // the second style form a list of their own.
-    for (int variant = 0;; ++variant) {
-        auto it = m_listUses.find({key, variant});
-        if (it == m_listUses.end()) {
-            if (m_listUses.size() >= size_t(RtfReader::maxTableEntries))
-                return 0;
-            ListUse use;
-            use.ordinal = int(m_listUses.size()) + 1;
-            use.styles.fill(RtfListStyle::None);
-            it = m_listUses.emplace(std::make_pair(key, variant), use).first;
-        }
-        RtfListStyle &known = it->second.styles[size_t(level)];
-        if (known == RtfListStyle::None)
-            known = style;
-        if (known == style)
-            return it->second.ordinal;
-    }
-}
-
 RtfParagraphFormat Parser::paragraphFormat()
 {
     const GroupState &s = state();
     RtfParagraphFormat f = s.paragraph;
     if (s.listOverride > 0) {
-        f.listStyle = RtfListStyle::Bullet;
-        const auto listId = m_overrides.constFind(s.listOverride);
-        const auto list = listId == m_overrides.constEnd() ? m_listIndex.constEnd()
-                                                           : m_listIndex.constFind(*listId);
-        if (list != m_listIndex.constEnd()) {
-            const std::vector<int> &levels = m_lists[*list].levelFormats;
-            if (size_t(f.listLevel) < levels.size()) {
-                const int nfc = levels[size_t(f.listLevel)];
-                f.listStyle = nfc == 255 ? RtfListStyle::None : styleForNfc(nfc);
-            }
-        }
+        f.listStyle = m_listTables.style(s.listOverride, f.listLevel);
         if (f.listStyle != RtfListStyle::None)
-            f.listId = listOrdinal(s.listOverride, f.listLevel, f.listStyle);
+            f.listId = m_listTables.ordinal(s.listOverride, f.listLevel, f.listStyle);
     } else if (s.pnStyle != RtfListStyle::None) {
         f.listStyle = s.pnStyle;
-        f.listId = listOrdinal(-1, f.listLevel, s.pnStyle);
+        f.listId = m_listTables.ordinal(-1, f.listLevel, s.pnStyle);
     } else {
         f.listLevel = 0;
     }

@@ -51,6 +51,11 @@ QString alpha(int n, bool upper)
     return result;
 }
 
+quint32 rgb(const RtfColor &c)
+{
+    return quint32(c.red) << 16 | quint32(c.green) << 8 | c.blue;
+}
+
 class Emitter
 {
 public:
@@ -73,6 +78,7 @@ private:
     QHash<QString, int> m_fontIndex;
     QList<QString> m_fonts;
     std::vector<RtfColor> m_colors;
+    QHash<quint32, int> m_colorIndex;       // 0xRRGGBB -> \cf index
     std::map<int, std::array<RtfListStyle, 9>> m_lists;     // list id -> level styles
     std::map<std::pair<int, int>, int> m_counters;          // (list id, level) -> number
 };
@@ -101,8 +107,10 @@ void Emitter::collect(const RtfCharFormat &format)
         m_fonts.append(format.font);
     }
     for (const auto &color : {format.color, format.background}) {
-        if (color && std::find(m_colors.begin(), m_colors.end(), *color) == m_colors.end())
+        if (color && !m_colorIndex.contains(rgb(*color))) {
             m_colors.push_back(*color);
+            m_colorIndex.insert(rgb(*color), int(m_colors.size()));
+        }
     }
 }
 
@@ -126,7 +134,7 @@ int Emitter::colorIndex(const std::optional<RtfColor> &color) const
 {
     if (!color)
         return 0;
-    return int(std::find(m_colors.begin(), m_colors.end(), *color) - m_colors.begin()) + 1;
+    return m_colorIndex.value(rgb(*color));
 }
 
 void Emitter::header()

@@ -39,6 +39,7 @@ DbLineEdit::DbLineEdit(QWidget *parent)
             showValue();
     });
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::onTextEdited);
+    connect(m_link, &FieldLink::updateRecordRequested, this, &DbLineEdit::updateRecord);
 }
 
 void DbLineEdit::bind(DataSource *source, const QString &fieldName)

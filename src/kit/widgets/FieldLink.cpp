@@ -23,6 +23,8 @@ void FieldLink::bind(DataSource *source, const QString &fieldName)
                                  &FieldLink::recordChanged)
                       << connect(source, &DataSource::stateChanged, this,
                                  &FieldLink::stateChanged)
+                      << connect(source, &DataSource::updateRecord, this,
+                                 &FieldLink::updateRecordRequested)
                       << connect(source, &DataSource::fieldChanged, this, [this](Field *f) {
                              if (f && f == field())
                                  Q_EMIT valueWritten();

@@ -41,6 +41,8 @@ Q_SIGNALS:
     void recordChanged();
     void valueWritten();
     void stateChanged();
+    // The dataset is about to post: write any text not yet written.
+    void updateRecordRequested();
 
 private:
     QPointer<DataSource> m_source;

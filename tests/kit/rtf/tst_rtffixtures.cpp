@@ -189,6 +189,9 @@ void tst_RtfFixtures::picture()
     const auto pic = std::find_if(runs.begin(), runs.end(),
                                   [](const RtfRun &r) { return r.picture.has_value(); });
     QVERIFY(pic != runs.end());
+    // LibreOffice also stores a metafile copy for old readers; that one is not shown twice.
+    QCOMPARE(std::count_if(runs.begin(), runs.end(),
+                           [](const RtfRun &r) { return r.picture.has_value(); }), 1);
     QCOMPARE(pic->picture->format, RtfPicture::Format::Png);
     QVERIFY(pic->picture->data.startsWith("\x89PNG\r\n\x1a\n"));
     // 96 x 72 pixels at 96 dpi: one inch by three quarters.

@@ -25,7 +25,8 @@ static QByteArray rtf(const char *body)
 {
     return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
                       "{\\f1\\fcharset204 Arial Cyr;}{\\f2\\fcharset238 Arial CE;}"
-                      "{\\f3\\fcharset161 Arial Greek;}{\\f4\\fcharset128 MS Mincho;}}"
+                      "{\\f3\\fcharset161 Arial Greek;}{\\f4\\fcharset128 MS Mincho;}"
+                      "{\\f5\\fcharset134 SimSun;}}"
                       "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}")
            + body + '}';
 }
@@ -75,6 +76,11 @@ void tst_RtfReader::text_data()
     QTest::newRow("font code page is group scoped")
         << rtf("{\\f1 \\'e0}\\'e0\\par") << u"\u0430\u00e0\n"_qs << false;
     QTest::newRow("shift-jis pair") << rtf("\\f4 \\'82\\'a0\\par") << u"\u3042\n"_qs << false;
+    QTest::newRow("shift-jis raw trail byte") << rtf("\\f4 \\'83e\\par") << u"\u30c6\n"_qs
+                                              << false;
+    QTest::newRow("gbk pair") << rtf("\\f5 \\'c4\\'e3x\\par") << u"\u4f60x\n"_qs << false;
+    QTest::newRow("lead byte without trail") << rtf("\\f4 a\\'82\\par b\\par")
+                                             << u"a\nb\n"_qs << false;
     QTest::newRow("ansicpg without font")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\par}") << u"\u041f\n"_qs << false;
     QTest::newRow("unknown code page falls back to 1252")
@@ -102,6 +108,8 @@ void tst_RtfReader::text_data()
     QTest::newRow("field result shown")
         << rtf("see {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt here}}.\\par")
         << u"see here.\n"_qs << false;
+    QTest::newRow("hidden text dropped") << rtf("a{\\v hid\\'e9\\u8364?}b\\v c\\v0 d\\par")
+                                         << u"abd\n"_qs << false;
     QTest::newRow("listtext dropped") << rtf("{\\listtext \\'95\\tab}item\\par") << u"item\n"_qs
                                       << false;
     QTest::newRow("pntext dropped") << rtf("{\\pntext 1.\\tab}item\\par") << u"item\n"_qs

@@ -4,6 +4,7 @@
 #include "RtfWriter.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 #include <QTextBlock>
@@ -25,6 +26,8 @@ private slots:
     void editorDocumentToRtf();
     void pictureSurvives();
     void emptyAndDamagedInput();
+    void libreOfficeFilesThroughTheEditor_data();
+    void libreOfficeFilesThroughTheEditor();
 };
 
 static QTextCharFormat charAt(const QTextDocument &doc, int position)
@@ -172,6 +175,55 @@ void tst_RtfTextDocument::emptyAndDamagedInput()
     QCOMPARE(doc.toPlainText(), u"broken"_qs);
     const RtfDocument back = RtfReader::read(documentToRtf(QTextDocument())).document;
     QCOMPARE(rtfPlainText(back), u"\n"_qs);
+}
+
+void tst_RtfTextDocument::libreOfficeFilesThroughTheEditor_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<int>("listItems");
+    QTest::addColumn<int>("images");
+    QTest::newRow("formats") << u"lo-formats.rtf"_qs << 0 << 0 << 0;
+    QTest::newRow("table") << u"lo-table.rtf"_qs << 1 << 0 << 0;
+    QTest::newRow("lists") << u"lo-lists.rtf"_qs << 0 << 7 << 0;
+    QTest::newRow("picture") << u"lo-picture.rtf"_qs << 0 << 0 << 1;
+}
+
+void tst_RtfTextDocument::libreOfficeFilesThroughTheEditor()
+{
+    // What an editor shows of a stored text, and stores again untouched, keeps text and form.
+    QFETCH(QString, name);
+    QFETCH(int, tables);
+    QFETCH(int, listItems);
+    QFETCH(int, images);
+    QFile file(QStringLiteral(RTF_TEST_DATA "/") + name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    QTextDocument doc;
+    QVERIFY(rtfToDocument(rtf, &doc));
+    int foundTables = 0;
+    for (QTextFrame *frame : doc.rootFrame()->childFrames())
+        foundTables += qobject_cast<QTextTable *>(frame) ? 1 : 0;
+    QCOMPARE(foundTables, tables);
+    int foundItems = 0;
+    int foundImages = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        foundItems += b.textList() ? 1 : 0;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                ++foundImages;
+                QVERIFY(!doc.resource(QTextDocument::ImageResource,
+                                      QUrl(f.toImageFormat().name())).isNull());
+            }
+        }
+    }
+    QCOMPARE(foundItems, listItems);
+    QCOMPARE(foundImages, images);
+    const RtfDocument original = RtfReader::read(rtf).document;
+    const RtfDocument stored = RtfReader::read(documentToRtf(doc)).document;
+    QCOMPARE(rtfPlainText(stored), rtfPlainText(original));
+    QCOMPARE(stored, original);
 }
 
 QTEST_MAIN(tst_RtfTextDocument)

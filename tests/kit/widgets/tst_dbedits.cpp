@@ -28,6 +28,7 @@ private Q_SLOTS:
     void navigationKeysDoNotEdit();
     void contextMenuPasteStartsAnEdit();
     void textIsWrittenWhenFocusLeaves();
+    void postWritesTextStillBeingTyped();
     void escapeShowsStoredValue();
     void inputLimitedToFieldSize();
     void readOnlyEditChangesNothing();
@@ -183,6 +184,24 @@ void TestDbEdits::textIsWrittenWhenFocusLeaves()
     edit->clearFocus();
     QCOMPARE(name->asString(), QStringLiteral("New"));
     QCOMPARE(name->oldValue().toString(), QStringLiteral("Old"));
+}
+
+void TestDbEdits::postWritesTextStillBeingTyped()
+{
+    // A post started while the edit still has the focus (a shortcut key, a navigator button
+    // that takes no focus) stores what was typed.
+    fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Old')"));
+    table->refresh();
+    auto *edit = new DbNumericEdit;
+    edit->setRange(6, 30);
+    edit->bind(source.get(), QStringLiteral("FontSize"));
+    showAndFocus(edit);
+    QTest::keyClicks(edit, QStringLiteral("45"));
+    QVERIFY(edit->hasFocus());
+    table->post();
+    QCOMPARE(table->state(), DatasetState::Browse);
+    table->refresh();
+    QCOMPARE(table->fieldByName(QStringLiteral("FontSize"))->asFloat(), 30.0);
 }
 
 void TestDbEdits::escapeShowsStoredValue()
