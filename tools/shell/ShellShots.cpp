@@ -102,8 +102,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const QString appDir = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                    : QStringLiteral(VELMORA_APP_DIR);
+    const QString appDir = QDir(argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                         : QStringLiteral(VELMORA_APP_DIR)).absolutePath();
     QDir().mkpath(output);
 
     QTemporaryDir work;
