@@ -1,5 +1,6 @@
 #include "HelpViewer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextBrowser>
@@ -27,8 +28,14 @@ QString HelpViewer::pageFor(int context) const
 
 void HelpViewer::showContext(int context)
 {
+    // Every screen is modal, and a modal screen blocks every window that is not its own: the
+    // help window belongs to the screen it was asked from, so that it can be read and scrolled.
+    QWidget *owner = QApplication::activeModalWidget();
+    if (m_window && m_window->parentWidget() != owner)
+        delete m_window;
     if (!m_window) {
-        m_window = new QTextBrowser;
+        m_window = new QTextBrowser(owner);
+        m_window->setWindowFlag(Qt::Window);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setWindowTitle(QStringLiteral("Velmora Help"));
         m_window->setOpenExternalLinks(true);

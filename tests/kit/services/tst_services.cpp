@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -305,6 +306,20 @@ void TestServices::helpPages()
     viewer.showContext(70);
     QVERIFY(viewer.window());
     QVERIFY(viewer.window()->toPlainText().contains(QStringLiteral("Facility")));
+    QVERIFY(!viewer.window()->parentWidget());
+
+    // Asked from a modal screen, the help window is that screen's, which the modality lets
+    // through; it goes with the screen.
+    auto *screen = new QDialog;
+    screen->setModal(true);
+    screen->show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), screen);
+    viewer.showContext(70);
+    QCOMPARE(viewer.window()->parentWidget(), screen);
+    QVERIFY(viewer.window()->isWindow());
+    QVERIFY(viewer.window()->isVisible());
+    delete screen;
+    QVERIFY(!viewer.window());
 }
 
 QTEST_MAIN(TestServices)
