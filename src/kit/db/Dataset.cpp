@@ -308,8 +308,15 @@ void Dataset::insert()
     Q_EMIT dataReread();
     Q_EMIT recordMoved();
     Q_EMIT stateChanged();
-    if (afterInsert)
+    if (!afterInsert)
+        return;
+    try {
         afterInsert(*this);
+    } catch (...) {
+        // A record holding half of its defaults would be posted by the next move.
+        cancel();
+        throw;
+    }
 }
 
 void Dataset::post()

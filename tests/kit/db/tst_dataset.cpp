@@ -4,6 +4,7 @@
 #include <kit/db/Query.h>
 #include <kit/db/Table.h>
 
+#include <FieldDefs.h>
 #include <FixtureDatabase.h>
 
 #include <QFile>
@@ -36,16 +37,9 @@ void createDatabase(const QString &path, const QStringList &inserts = {})
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
 }
 
-FieldDef def(const QString &name, FieldKind kind, int size = 0)
-{
-    FieldDef d;
-    d.name = name;
-    d.kind = kind;
-    d.size = size;
-    return d;
-}
-
 } // namespace
+
+using velmora::test::fieldDef;
 
 class tst_Dataset : public QObject
 {
@@ -119,12 +113,12 @@ std::unique_ptr<Table> tst_Dataset::sopListing(const QString &name)
 {
     auto t = std::make_unique<Table>(m_db.get(), name, QStringLiteral("SOPListing"));
     t->setIndexName(QStringLiteral("SOPIndex"));
-    t->addField(def(QStringLiteral("SOPName"), FieldKind::String, 150));
-    t->addField(def(QStringLiteral("SOPCompleted"), FieldKind::Boolean));
-    t->addField(def(QStringLiteral("CreateDate"), FieldKind::Date));
-    t->addField(def(QStringLiteral("SortOrder"), FieldKind::Integer));
-    t->addField(def(QStringLiteral("SOPRequired"), FieldKind::Boolean));
-    t->addField(def(QStringLiteral("SOPId"), FieldKind::AutoInc));
+    t->addField(fieldDef(QStringLiteral("SOPName"), FieldKind::String, 150));
+    t->addField(fieldDef(QStringLiteral("SOPCompleted"), FieldKind::Boolean));
+    t->addField(fieldDef(QStringLiteral("CreateDate"), FieldKind::Date));
+    t->addField(fieldDef(QStringLiteral("SortOrder"), FieldKind::Integer));
+    t->addField(fieldDef(QStringLiteral("SOPRequired"), FieldKind::Boolean));
+    t->addField(fieldDef(QStringLiteral("SOPId"), FieldKind::AutoInc));
     return t;
 }
 
@@ -133,11 +127,11 @@ std::unique_ptr<Table> tst_Dataset::steps()
     auto t = std::make_unique<Table>(m_db.get(), QStringLiteral("tblSOPSteps"),
                                      QStringLiteral("SOPSteps"));
     t->setIndexName(QStringLiteral("Primary"));
-    t->addField(def(QStringLiteral("SortOrder"), FieldKind::Integer));
-    t->addField(def(QStringLiteral("SOPId"), FieldKind::Integer));
-    t->addField(def(QStringLiteral("SOPStepID"), FieldKind::AutoInc));
-    t->addField(def(QStringLiteral("Verification"), FieldKind::Boolean));
-    t->addField(def(QStringLiteral("StepDetail"), FieldKind::Memo));
+    t->addField(fieldDef(QStringLiteral("SortOrder"), FieldKind::Integer));
+    t->addField(fieldDef(QStringLiteral("SOPId"), FieldKind::Integer));
+    t->addField(fieldDef(QStringLiteral("SOPStepID"), FieldKind::AutoInc));
+    t->addField(fieldDef(QStringLiteral("Verification"), FieldKind::Boolean));
+    t->addField(fieldDef(QStringLiteral("StepDetail"), FieldKind::Memo));
     return t;
 }
 
@@ -336,8 +330,8 @@ void tst_Dataset::textCutToSize()
 {
     auto t = std::make_unique<Table>(m_db.get(), QStringLiteral("tblFacility"),
                                      QStringLiteral("Facility"));
-    t->addField(def(QStringLiteral("State"), FieldKind::String, 2));
-    t->addField(def(QStringLiteral("FacilityName"), FieldKind::String, 40));
+    t->addField(fieldDef(QStringLiteral("State"), FieldKind::String, 2));
+    t->addField(fieldDef(QStringLiteral("FacilityName"), FieldKind::String, 40));
     t->open();
     t->edit();
     t->fieldByName(QStringLiteral("State"))->setAsString(QStringLiteral("Ohio"));
@@ -380,7 +374,7 @@ void tst_Dataset::roundTrip()
     QFETCH(QVariant, value);
     auto t = std::make_unique<Table>(m_db.get(), QStringLiteral("tblFacility"),
                                      QStringLiteral("Facility"));
-    t->addField(def(column, FieldKind(kind)));
+    t->addField(fieldDef(column, FieldKind(kind)));
     t->open();
     t->edit();
     t->fields().first()->setValue(value);
@@ -567,7 +561,7 @@ void tst_Dataset::missingTableAndIndex()
     noIndex.setIndexName(QStringLiteral("Missing"));
     QVERIFY_THROWS_EXCEPTION(DbError, noIndex.open());
     Table noColumn(m_db.get(), QStringLiteral("tblZ"), QStringLiteral("SOPSteps"));
-    noColumn.addField(def(QStringLiteral("Nope"), FieldKind::Integer));
+    noColumn.addField(fieldDef(QStringLiteral("Nope"), FieldKind::Integer));
     QVERIFY_THROWS_EXCEPTION(DbError, noColumn.open());
     QVERIFY_THROWS_EXCEPTION(DbError, noColumn.first());
 }

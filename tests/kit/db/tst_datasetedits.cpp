@@ -1,0 +1,100 @@
+#include <kit/db/Database.h>
+#include <kit/db/DbError.h>
+#include <kit/db/Table.h>
+
+#include <FieldDefs.h>
+#include <FixtureDatabase.h>
+
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace kit;
+
+using velmora::test::fieldDef;
+
+// Editing cases at the edges: handlers that fail or meddle, records that go away under an
+// edit, moves that follow a post, values the database cannot keep as they are.
+class tst_DatasetEdits : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void failingAfterInsertLeavesNoPendingRecord();
+
+private:
+    std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
+    std::unique_ptr<Table> facility();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Database> m_db;
+};
+
+void tst_DatasetEdits::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString path = m_dir->filePath(QStringLiteral("Velmora.sqlite"));
+    velmora::test::createDatabaseFromSchema(path);
+    m_db = std::make_unique<Database>();
+    m_db->setPath(path);
+    m_db->exec(QStringLiteral("INSERT INTO SOPSteps (SortOrder, SOPId, Verification, Completed) "
+                              "VALUES (1, 1, 0, 0), (2, 1, 1, 0), (1, 2, 0, 1), (2, 2, 0, 1), "
+                              "(3, 2, 1, 0)"));
+}
+
+void tst_DatasetEdits::cleanup()
+{
+    m_db.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<Table> tst_DatasetEdits::steps(const QString &name)
+{
+    auto t = std::make_unique<Table>(m_db.get(), name, QStringLiteral("SOPSteps"));
+    t->setIndexName(QStringLiteral("Primary"));
+    t->addField(fieldDef(QStringLiteral("SortOrder"), FieldKind::Integer));
+    t->addField(fieldDef(QStringLiteral("SOPId"), FieldKind::Integer));
+    t->addField(fieldDef(QStringLiteral("SOPStepID"), FieldKind::AutoInc));
+    t->addField(fieldDef(QStringLiteral("Verification"), FieldKind::Boolean));
+    t->addField(fieldDef(QStringLiteral("Completed"), FieldKind::Boolean));
+    return t;
+}
+
+std::unique_ptr<Table> tst_DatasetEdits::facility()
+{
+    auto t = std::make_unique<Table>(m_db.get(), QStringLiteral("tblFacility"),
+                                     QStringLiteral("Facility"));
+    t->addField(fieldDef(QStringLiteral("FacilityName"), FieldKind::String, 40));
+    t->addField(fieldDef(QStringLiteral("FontSize"), FieldKind::Float));
+    t->addField(fieldDef(QStringLiteral("Address"), FieldKind::Date));
+    return t;
+}
+
+void tst_DatasetEdits::failingAfterInsertLeavesNoPendingRecord()
+{
+    // A handler that fails half-way must not leave a record with half of its defaults, which
+    // the next move would post.
+    auto t = steps();
+    t->open();
+    t->afterInsert = [](Dataset &d) {
+        d.fieldByName(QStringLiteral("Completed"))->setAsBoolean(false);
+        throw DbError(QStringLiteral("no current SOP"));
+    };
+    QVERIFY_THROWS_EXCEPTION(DbError, t->insert());
+    QCOMPARE(t->state(), DatasetState::Browse);
+    QCOMPARE(t->rowCount(), 5);
+    QCOMPARE(t->fieldByName(QStringLiteral("SOPStepID"))->asInteger(), 1);
+    t->next();
+    t->refresh();
+    QCOMPARE(t->recordCount(), 5);
+}
+
+QTEST_GUILESS_MAIN(tst_DatasetEdits)
+#include "tst_datasetedits.moc"
