@@ -60,6 +60,14 @@ Field *Dataset::fieldByName(const QString &name) const
     throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
 }
 
+void Dataset::requireNotPosting() const
+{
+    if (m_posting)
+        throw DbError(QStringLiteral("%1: The record being posted cannot be left before its post "
+                                     "ends")
+                          .arg(objectName()));
+}
+
 void Dataset::requireActive() const
 {
     if (!isActive())
@@ -88,6 +96,7 @@ void Dataset::close()
 {
     if (!isActive())
         return;
+    requireNotPosting();
     m_rows.clear();
     m_buffer = Row();
     m_old.clear();
@@ -398,6 +407,7 @@ void Dataset::cancel()
     requireActive();
     if (!isEditing())
         return;
+    requireNotPosting();
     const bool inserting = m_state == DatasetState::Insert;
     if (inserting)
         dropPendingInsert();
@@ -452,6 +462,7 @@ void Dataset::checkBrowseMode()
 {
     if (!isEditing())
         return;
+    requireNotPosting();
     if (m_modified)
         post();
     else

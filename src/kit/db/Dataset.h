@@ -147,6 +147,8 @@ protected:
     virtual int valueCount() const { return fieldCount(); }
 
     void requireActive() const;
+    // A handler running inside post() must not move, re-read, cancel or close the dataset.
+    void requireNotPosting() const;
     // Reads the records again. keep: stay on the same record if it is still shown.
     void reread(bool keep);
     void setPosition(int pos, bool notify);

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void cleanup();
 
     void failingAfterInsertLeavesNoPendingRecord();
+    void beforePostCannotLeaveTheRecord_data();
+    void beforePostCannotLeaveTheRecord();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -94,6 +96,66 @@ void tst_DatasetEdits::failingAfterInsertLeavesNoPendingRecord()
     t->next();
     t->refresh();
     QCOMPARE(t->recordCount(), 5);
+}
+
+void tst_DatasetEdits::beforePostCannotLeaveTheRecord_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("inserting");
+    for (const char *action : {"first", "next", "refresh", "cancel", "close", "setRange"}) {
+        QTest::addRow("%s in edit", action) << QString::fromLatin1(action) << false;
+        QTest::addRow("%s in insert", action) << QString::fromLatin1(action) << true;
+    }
+}
+
+void tst_DatasetEdits::beforePostCannotLeaveTheRecord()
+{
+    // The record being posted is the current one until the post ends; a handler that moves,
+    // re-reads, cancels or closes the same component is refused, and nothing is written.
+    QFETCH(QString, action);
+    QFETCH(bool, inserting);
+    auto t = steps();
+    t->open();
+    t->next();
+    t->beforePost = [&action, &t](Dataset &) {
+        if (action == u"first")
+            t->first();
+        else if (action == u"next")
+            t->next();
+        else if (action == u"refresh")
+            t->refresh();
+        else if (action == u"cancel")
+            t->cancel();
+        else if (action == u"close")
+            t->close();
+        else
+            t->setRange({2});
+    };
+    if (inserting)
+        t->insert();
+    else
+        t->edit();
+    t->fieldByName(QStringLiteral("SortOrder"))->setAsInteger(9);
+    t->fieldByName(QStringLiteral("SOPId"))->setAsInteger(1);
+    QVERIFY_THROWS_EXCEPTION(DbError, t->post());
+    QCOMPARE(t->state(), inserting ? DatasetState::Insert : DatasetState::Edit);
+    QCOMPARE(t->fieldByName(QStringLiteral("SortOrder"))->asInteger(), 9);
+    QCOMPARE(t->rowCount(), inserting ? 6 : 5);
+    t->beforePost = nullptr;
+    t->post();
+    QCOMPARE(t->state(), DatasetState::Browse);
+    QCOMPARE(t->fieldByName(QStringLiteral("SortOrder"))->asInteger(), 9);
+    QCOMPARE(t->recordCount(), inserting ? 6 : 5);
+    auto check = steps(QStringLiteral("tblCheck"));
+    check->open();
+    QCOMPARE(check->recordCount(), inserting ? 6 : 5);
+    // Every shown record is a distinct stored one.
+    QSet<int> ids;
+    for (check->first(); !check->eof(); check->next())
+        ids << check->fieldByName(QStringLiteral("SOPStepID"))->asInteger();
+    QCOMPARE(ids.size(), inserting ? 6 : 5);
+    t->refresh();
+    QCOMPARE(t->recordCount(), check->recordCount());
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
