@@ -214,13 +214,21 @@ int Dataset::moveBy(int distance)
 void Dataset::setCurrentRow(int row)
 {
     requireActive();
-    if (row == m_pos && !isEditing())
-        return;
     if (row == m_pos)
         return;
+    // Ending a pending record may drop or re-place it, which shifts the rows: the pick is the
+    // record, not its place.
+    const bool picked = isEditing() && row >= 0 && row < int(m_rows.size());
+    const qint64 pickedId = picked ? m_rows[size_t(row)].rowid : 0;
     checkBrowseMode();
     if (m_rows.empty())
         return;
+    if (picked) {
+        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                     [pickedId](const Row &r) { return r.rowid == pickedId; });
+        if (it != m_rows.end())
+            row = int(it - m_rows.begin());
+    }
     setPosition(std::clamp(row, 0, int(m_rows.size()) - 1), true);
     m_bof = m_pos == 0;
     m_eof = false;

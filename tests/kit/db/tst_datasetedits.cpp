@@ -30,6 +30,8 @@ private Q_SLOTS:
     void failingAfterInsertLeavesNoPendingRecord();
     void beforePostCannotLeaveTheRecord_data();
     void beforePostCannotLeaveTheRecord();
+    void pickingARowWhileInserting_data();
+    void pickingARowWhileInserting();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -156,6 +158,32 @@ void tst_DatasetEdits::beforePostCannotLeaveTheRecord()
     QCOMPARE(ids.size(), inserting ? 6 : 5);
     t->refresh();
     QCOMPARE(t->recordCount(), check->recordCount());
+}
+
+void tst_DatasetEdits::pickingARowWhileInserting_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("new record left empty") << false;
+    QTest::newRow("new record typed into") << true;
+}
+
+void tst_DatasetEdits::pickingARowWhileInserting()
+{
+    // A view picks a row by its place among the rows it shows, the pending new record included;
+    // ending that record first must not shift the pick onto a neighbour.
+    QFETCH(bool, typed);
+    auto t = steps();
+    t->open();
+    t->setRange({2});
+    t->insert(); // before the first step of SOP 2: rows are new, 3, 4, 5
+    if (typed) {
+        t->fieldByName(QStringLiteral("SOPId"))->setAsInteger(2);
+        t->fieldByName(QStringLiteral("SortOrder"))->setAsInteger(7);
+    }
+    QCOMPARE(t->rowId(2), 4);
+    t->setCurrentRow(2);
+    QCOMPARE(t->state(), DatasetState::Browse);
+    QCOMPARE(t->fieldByName(QStringLiteral("SOPStepID"))->asInteger(), 4);
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
