@@ -5,6 +5,7 @@
 #include "Field.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 
@@ -166,7 +167,15 @@ void Dataset::last()
 void Dataset::next()
 {
     requireActive();
+    m_leftAt = -1;
     checkBrowseMode();
+    if (m_leftAt >= 0) {
+        // The posted record left the range or filter: the record after it is already current.
+        m_eof = m_leftAt >= int(m_rows.size());
+        m_bof = m_rows.empty();
+        m_leftAt = -1;
+        return;
+    }
     if (m_pos + 1 < int(m_rows.size())) {
         setPosition(m_pos + 1, true);
         m_eof = false;
@@ -192,9 +201,23 @@ void Dataset::prior()
 int Dataset::moveBy(int distance)
 {
     requireActive();
+    m_leftAt = -1;
     checkBrowseMode();
+    const int leftAt = std::exchange(m_leftAt, -1);
     if (m_rows.empty())
         return 0;
+    if (distance > 0 && leftAt >= 0) {
+        // The posted record left: the record after it, now current, is the first step.
+        if (leftAt >= int(m_rows.size())) {
+            m_eof = true;
+            return 0;
+        }
+        if (distance == 1) {
+            m_eof = false;
+            return 1;
+        }
+        return 1 + moveBy(distance - 1);
+    }
     const int target = std::clamp(m_pos + distance, 0, int(m_rows.size()) - 1);
     const int moved = target - m_pos;
     if (distance > 0)
@@ -385,6 +408,7 @@ void Dataset::placePostedRow(Row row, bool inserted)
     } else {
         // The record left the range or filter: the next one becomes current.
         pos = m_rows.empty() ? -1 : std::min(oldPos, int(m_rows.size()) - 1);
+        m_leftAt = oldPos;
     }
     m_buffer = Row();
     m_old.clear();

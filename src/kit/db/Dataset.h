@@ -170,6 +170,8 @@ private:
     std::vector<bool> m_changed;
     bool m_modified = false;
     bool m_posting = false;
+    // Where the record that a post took out of the shown rows was; -1 when it stayed.
+    int m_leftAt = -1;
 };
 
 } // namespace kit

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void beforePostCannotLeaveTheRecord();
     void pickingARowWhileInserting_data();
     void pickingARowWhileInserting();
+    void nextAfterRecordLeftTheFilter_data();
+    void nextAfterRecordLeftTheFilter();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -184,6 +186,40 @@ void tst_DatasetEdits::pickingARowWhileInserting()
     t->setCurrentRow(2);
     QCOMPARE(t->state(), DatasetState::Browse);
     QCOMPARE(t->fieldByName(QStringLiteral("SOPStepID"))->asInteger(), 4);
+}
+
+void tst_DatasetEdits::nextAfterRecordLeftTheFilter_data()
+{
+    QTest::addColumn<bool>("byOne");
+    QTest::newRow("next") << false;
+    QTest::newRow("moveBy(1)") << true;
+}
+
+void tst_DatasetEdits::nextAfterRecordLeftTheFilter()
+{
+    // Walking a filtered component and editing each record so that it no longer passes must
+    // visit every record: the one after a record that left is the next to visit.
+    QFETCH(bool, byOne);
+    auto t = steps();
+    t->setFilter(QStringLiteral("Completed = False"));
+    t->setFiltered(true);
+    t->open();
+    QCOMPARE(t->recordCount(), 3);
+    int visited = 0;
+    for (t->first(); !t->eof();) {
+        ++visited;
+        t->edit();
+        t->fieldByName(QStringLiteral("Completed"))->setAsBoolean(true);
+        if (byOne)
+            QCOMPARE(t->moveBy(1), visited < 3 ? 1 : 0);
+        else
+            t->next();
+    }
+    QCOMPARE(visited, 3);
+    QCOMPARE(t->recordCount(), 0);
+    t->close();
+    t->open();
+    QCOMPARE(t->recordCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
