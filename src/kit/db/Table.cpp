@@ -249,6 +249,12 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
         q.bindValue(i, values[i]);
     if (!q.exec())
         throw DbError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
+    if (!inserting && q.numRowsAffected() == 0) {
+        q.finish();
+        throw DbError(QStringLiteral("%1: Record not found: it was deleted after it was read, "
+                                     "so the change is not saved")
+                          .arg(objectName()));
+    }
     if (inserting) {
         row.rowid = q.lastInsertId().toLongLong();
         if (autoIncIndex >= 0)

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void pickingARowWhileInserting();
     void nextAfterRecordLeftTheFilter_data();
     void nextAfterRecordLeftTheFilter();
+    void editOfARecordDeletedElsewhere();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -220,6 +221,24 @@ void tst_DatasetEdits::nextAfterRecordLeftTheFilter()
     t->close();
     t->open();
     QCOMPARE(t->recordCount(), 0);
+}
+
+void tst_DatasetEdits::editOfARecordDeletedElsewhere()
+{
+    // A record deleted through another component cannot take an edit: the post says so
+    // instead of reporting success for a change that went nowhere.
+    auto t = steps();
+    auto other = steps(QStringLiteral("tblOther"));
+    t->open();
+    other->open();
+    other->remove();
+    t->edit();
+    t->fieldByName(QStringLiteral("SortOrder"))->setAsInteger(5);
+    QVERIFY_THROWS_EXCEPTION(DbError, t->post());
+    QCOMPARE(t->state(), DatasetState::Edit);
+    t->cancel();
+    t->refresh();
+    QCOMPARE(t->recordCount(), 4);
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
