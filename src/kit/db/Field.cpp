@@ -233,10 +233,18 @@ QVariant Field::normalized(const QVariant &value) const
         return value.toBool();
     }
     case FieldKind::Date: {
-        if (value.typeId() == QMetaType::QDate)
-            return value.toDate().isValid() ? value : QVariant();
+        if (value.typeId() == QMetaType::QDate) {
+            const QDate d = value.toDate();
+            if (!d.isValid())
+                return QVariant();
+            // Stored as 'YYYY-MM-DD', which has no form for other years.
+            if (d.year() < 1 || d.year() > 9999)
+                throw DbError(QStringLiteral("'%1' is not a valid date for field '%2'")
+                                  .arg(d.toString(), m_def.name));
+            return d;
+        }
         if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().date();
+            return normalized(QVariant(value.toDateTime().date()));
         const QString t = value.toString().trimmed();
         if (t.isEmpty())
             return QVariant();
@@ -253,13 +261,18 @@ QVariant Field::normalized(const QVariant &value) const
                 return QVariant();
             bool ok = false;
             const double d = t.toDouble(&ok);
-            if (!ok)
+            if (!ok || std::isnan(d))
                 throw DbError(
                     QStringLiteral("'%1' is not a valid floating point value for field '%2'")
                         .arg(t, m_def.name));
             return d;
         }
-        return value.toDouble();
+        const double d = value.toDouble();
+        // SQLite would keep a NaN as an empty field.
+        if (std::isnan(d))
+            throw DbError(QStringLiteral("NaN is not a valid floating point value for field '%1'")
+                              .arg(m_def.name));
+        return d;
     }
     case FieldKind::Blob:
     case FieldKind::Graphic:

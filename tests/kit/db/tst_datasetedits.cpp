@@ -35,6 +35,8 @@ private Q_SLOTS:
     void nextAfterRecordLeftTheFilter_data();
     void nextAfterRecordLeftTheFilter();
     void editOfARecordDeletedElsewhere();
+    void unstorableValuesAreRefused_data();
+    void unstorableValuesAreRefused();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -239,6 +241,37 @@ void tst_DatasetEdits::editOfARecordDeletedElsewhere()
     t->cancel();
     t->refresh();
     QCOMPARE(t->recordCount(), 4);
+}
+
+void tst_DatasetEdits::unstorableValuesAreRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("NaN") << "FontSize" << QVariant(std::numeric_limits<double>::quiet_NaN());
+    QTest::newRow("NaN as text") << "FontSize" << QVariant(QStringLiteral("nan"));
+    QTest::newRow("year 10000") << "Address" << QVariant(QDate(10000, 1, 1));
+    QTest::newRow("year before 1") << "Address" << QVariant(QDate(-5, 1, 1));
+    QTest::newRow("date and time of year 10000")
+        << "Address" << QVariant(QDateTime(QDate(10000, 1, 1), QTime(12, 0)));
+}
+
+void tst_DatasetEdits::unstorableValuesAreRefused()
+{
+    // SQLite keeps a NaN as NULL and a date outside years 0..9999 has no ISO text: writing
+    // either would silently store something else than the record shows.
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    auto t = facility();
+    t->open();
+    t->edit();
+    t->fieldByName(QStringLiteral("FacilityName"))->setAsString(QStringLiteral("Diner"));
+    QVERIFY_THROWS_EXCEPTION(DbError, t->fieldByName(field)->setValue(value));
+    QVERIFY(t->fieldByName(field)->isNull());
+    t->post();
+    t->close();
+    t->open();
+    QCOMPARE(t->fieldByName(QStringLiteral("FacilityName"))->asString(), QStringLiteral("Diner"));
+    QVERIFY(t->fieldByName(field)->isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
