@@ -233,6 +233,18 @@ QString Database::rowidAlias(const QString &table)
     return pkColumns == 1 ? alias : QString();
 }
 
+QString Database::columnType(const QString &table, const QString &column)
+{
+    QSqlQuery q(connection());
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+        throw DbError(q.lastError().text());
+    while (q.next()) {
+        if (q.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return q.value(2).toString();
+    }
+    return QString();
+}
+
 bool Database::indexColumns(const QString &table, const QString &index, QStringList *columns)
 {
     columns->clear();

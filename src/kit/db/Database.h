@@ -57,6 +57,8 @@ public:
     // columns of one of its indexes (std::nullopt-like empty list plus found flag).
     QStringList tableColumns(const QString &table);
     QString rowidAlias(const QString &table);
+    // The type a column was declared with, as written in the table's definition.
+    QString columnType(const QString &table, const QString &column);
     bool indexColumns(const QString &table, const QString &index, QStringList *columns);
 
     // The form in which a value is bound to SQLite: Booleans as 0/1, dates as 'YYYY-MM-DD'.

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace kit {
 
 namespace {
@@ -60,6 +62,42 @@ QVariant readColumn(sqlite3_stmt *st, int column, FieldKind kind)
         return Database::rawValue(st, column);
     }
     return QVariant();
+}
+
+// A key value given for a column that the component does not declare, in the form SQLite
+// compares it with the column's values (its affinity), so that ranges and key searches checked
+// in memory agree with the records SQLite reads: "5" for an INTEGER column is 5.
+QVariant withAffinity(const QVariant &value, const QString &declaredType)
+{
+    if (value.isNull())
+        return value;
+    const QString type = declaredType.toUpper();
+    const bool text = type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT");
+    const bool none = type.isEmpty() || type.contains(u"BLOB");
+    const int id = value.typeId();
+    const bool integral = id == QMetaType::Int || id == QMetaType::LongLong
+                          || id == QMetaType::UInt || id == QMetaType::ULongLong;
+    if (type.contains(u"INT") || (!text && !none)) {
+        if (id != QMetaType::QString)
+            return value;
+        const QString t = value.toString().trimmed();
+        bool ok = false;
+        const qlonglong l = t.toLongLong(&ok);
+        if (ok)
+            return l;
+        const double d = t.toDouble(&ok);
+        if (!ok || std::isnan(d))
+            return value;
+        const bool real = !type.contains(u"INT")
+                          && (type.contains(u"REAL") || type.contains(u"FLOA")
+                              || type.contains(u"DOUB"));
+        if (!real && d == std::floor(d) && std::abs(d) < 9.2e18)
+            return qlonglong(d);
+        return d;
+    }
+    if (text && integral)
+        return QString::number(value.toLongLong());
+    return value;
 }
 
 } // namespace
@@ -129,8 +167,12 @@ void Table::resolveIndex()
             m_extraColumns << c;
     }
     m_keyValueIndex.clear();
-    for (const QString &c : m_keyColumns)
+    m_keyTypes.clear();
+    for (const QString &c : m_keyColumns) {
         m_keyValueIndex.push_back(valueIndexOf(c));
+        m_keyTypes << (valueIndexOf(c) < fieldCount() ? QString()
+                                                      : database()->columnType(m_tableName, c));
+    }
 
     QStringList select{QStringLiteral("rowid")};
     for (const QString &c : m_columns)
@@ -355,7 +397,10 @@ QVariantList Table::boundKeyValues(const QVariantList &keyValues, const char *wh
         QVariant v = keyValues[i];
         if (vi < fieldCount())
             v = field(vi)->normalized(v);
-        bound << Database::toSqlValue(v);
+        v = Database::toSqlValue(v);
+        if (vi >= fieldCount())
+            v = withAffinity(v, m_keyTypes[i]);
+        bound << v;
     }
     return bound;
 }

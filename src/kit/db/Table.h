@@ -80,6 +80,7 @@ private:
     QString m_rowidAlias;
     QStringList m_keyColumns;
     std::vector<int> m_keyValueIndex;
+    QStringList m_keyTypes;         // declared types of undeclared key columns
     QVariantList m_range;           // bound form
     bool m_hasRange = false;
     FilterExpression m_filter;

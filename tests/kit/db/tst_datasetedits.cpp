@@ -37,6 +37,7 @@ private Q_SLOTS:
     void editOfARecordDeletedElsewhere();
     void unstorableValuesAreRefused_data();
     void unstorableValuesAreRefused();
+    void rangeValueOfAnotherTypeOnUndeclaredKey();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -272,6 +273,29 @@ void tst_DatasetEdits::unstorableValuesAreRefused()
     t->open();
     QCOMPARE(t->fieldByName(QStringLiteral("FacilityName"))->asString(), QStringLiteral("Diner"));
     QVERIFY(t->fieldByName(field)->isNull());
+}
+
+void tst_DatasetEdits::rangeValueOfAnotherTypeOnUndeclaredKey()
+{
+    // A component that does not declare its index's key column still ranges and searches on it
+    // with a value given as text, and a record posted inside the range stays in it.
+    auto t = std::make_unique<Table>(m_db.get(), QStringLiteral("tblStepOrder"),
+                                     QStringLiteral("SOPSteps"));
+    t->setIndexName(QStringLiteral("Primary"));
+    t->addField(fieldDef(QStringLiteral("SortOrder"), FieldKind::Integer));
+    t->open();
+    t->setRange({QStringLiteral("2")});
+    QCOMPARE(t->recordCount(), 3);
+    QVERIFY(t->findKey({QStringLiteral("2"), 3}));
+    QCOMPARE(t->fieldByName(QStringLiteral("SortOrder"))->asInteger(), 3);
+    t->first();
+    t->edit();
+    t->fieldByName(QStringLiteral("SortOrder"))->setAsInteger(4);
+    t->post();
+    QCOMPARE(t->recordCount(), 3);
+    QCOMPARE(t->fieldByName(QStringLiteral("SortOrder"))->asInteger(), 4);
+    t->setRange({2.0});
+    QCOMPARE(t->recordCount(), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
