@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "Dataset.h"
 #include "DbError.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kit {
@@ -333,6 +335,12 @@ int Database::compareSqlValues(const QVariant &a, const QVariant &b)
     }
 }
 
+void Database::noteNestedWrite(Dataset *dataset)
+{
+    if (m_savepointDepth > 0)
+        m_nestedWrites.push_back({m_savepointDepth, dataset});
+}
+
 Database::Transaction::Transaction(Database &db)
     : m_db(db)
     , m_name(QStringLiteral("velmora_sp%1").arg(++db.m_savepointCounter))
@@ -345,12 +353,31 @@ Database::Transaction::~Transaction()
 {
     if (m_done)
         return;
-    --m_db.m_savepointDepth;
+    const int depth = m_db.m_savepointDepth--;
     try {
         m_db.exec(QStringLiteral("ROLLBACK TO ") + m_name);
         m_db.exec(QStringLiteral("RELEASE ") + m_name);
     } catch (const DbError &) {
         // The connection is gone; there is nothing left to undo.
+    }
+    std::vector<QPointer<Dataset>> undone;
+    auto &writes = m_db.m_nestedWrites;
+    for (auto it = writes.begin(); it != writes.end();) {
+        if (it->depth >= depth) {
+            undone.push_back(it->dataset);
+            it = writes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const QPointer<Dataset> &dataset : undone) {
+        if (!dataset || !dataset->isActive() || dataset->isEditing())
+            continue;
+        try {
+            dataset->reread(true);
+        } catch (...) {
+            // Unwinding already: the records stay as they were shown.
+        }
     }
 }
 
@@ -358,7 +385,16 @@ void Database::Transaction::commit()
 {
     m_db.exec(QStringLiteral("RELEASE ") + m_name);
     m_done = true;
-    --m_db.m_savepointDepth;
+    const int depth = m_db.m_savepointDepth--;
+    // Writes nested in this savepoint now belong to the one around it, if any.
+    auto &writes = m_db.m_nestedWrites;
+    for (NestedWrite &w : writes) {
+        if (w.depth >= depth)
+            w.depth = depth - 1;
+    }
+    writes.erase(std::remove_if(writes.begin(), writes.end(),
+                                [](const NestedWrite &w) { return w.depth <= 0; }),
+                 writes.end());
 }
 
 } // namespace kit

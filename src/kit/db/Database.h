@@ -2,15 +2,20 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace kit {
+
+class Dataset;
 
 // The connection to one SQLite database file, shared by every dataset of a data module.
 //
@@ -67,6 +72,10 @@ public:
     // NULL < numbers < text < blobs.
     static int compareSqlValues(const QVariant &a, const QVariant &b);
 
+    // A dataset that wrote through a transaction nested in another still open: should the outer
+    // one be rolled back, the dataset reads its records again rather than show what was undone.
+    void noteNestedWrite(Dataset *dataset);
+
     class Transaction
     {
     public:
@@ -92,6 +101,12 @@ private:
     QHash<QString, sqlite3_stmt *> m_rawStatements;
     sqlite3 *m_handle = nullptr;
     QHash<QString, QStringList> m_columns;
+    struct NestedWrite
+    {
+        int depth;
+        QPointer<Dataset> dataset;
+    };
+    std::vector<NestedWrite> m_nestedWrites;
 };
 
 } // namespace kit

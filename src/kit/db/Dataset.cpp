@@ -391,6 +391,7 @@ void Dataset::post()
     }
     m_posting = false;
     placePostedRow(row, inserting);
+    m_database->noteNestedWrite(this);
 }
 
 void Dataset::placePostedRow(Row row, bool inserted)
@@ -475,6 +476,7 @@ void Dataset::remove()
         deleteRecord(m_rows[size_t(m_pos)]);
         transaction.commit();
     }
+    m_database->noteNestedWrite(this);
     m_rows.erase(m_rows.begin() + m_pos);
     if (m_pos >= int(m_rows.size()))
         m_pos = int(m_rows.size()) - 1;

@@ -155,6 +155,9 @@ protected:
     const std::vector<Row> &rows() const { return m_rows; }
 
 private:
+    // Re-reads the records of a dataset whose write a rolled-back transaction undid.
+    friend class Database;
+
     void placePostedRow(Row row, bool inserted);
     void dropPendingInsert();
 

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void unstorableValuesAreRefused_data();
     void unstorableValuesAreRefused();
     void rangeValueOfAnotherTypeOnUndeclaredKey();
+    void writesUndoneByAFailedPostAreReread_data();
+    void writesUndoneByAFailedPostAreReread();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -296,6 +298,49 @@ void tst_DatasetEdits::rangeValueOfAnotherTypeOnUndeclaredKey()
     QCOMPARE(t->fieldByName(QStringLiteral("SortOrder"))->asInteger(), 4);
     t->setRange({2.0});
     QCOMPARE(t->recordCount(), 3);
+}
+
+void tst_DatasetEdits::writesUndoneByAFailedPostAreReread_data()
+{
+    QTest::addColumn<bool>("removing");
+    QTest::newRow("edit posted inside") << false;
+    QTest::newRow("record deleted inside") << true;
+}
+
+void tst_DatasetEdits::writesUndoneByAFailedPostAreReread()
+{
+    // A BeforePost handler writes through another component, then the post fails: the database
+    // undoes both writes, and the other component must not go on showing its undone one.
+    QFETCH(bool, removing);
+    auto t = steps();
+    auto other = steps(QStringLiteral("tblOther"));
+    t->open();
+    other->open();
+    t->beforePost = [&other, removing](Dataset &) {
+        if (removing) {
+            other->remove();
+        } else {
+            other->edit();
+            other->fieldByName(QStringLiteral("SortOrder"))->setAsInteger(42);
+            other->post();
+        }
+        throw DbError(QStringLiteral("late failure"));
+    };
+    t->last();
+    t->edit();
+    t->fieldByName(QStringLiteral("Completed"))->setAsBoolean(true);
+    QVERIFY_THROWS_EXCEPTION(DbError, t->post());
+    QCOMPARE(other->recordCount(), 5);
+    other->first();
+    QCOMPARE(other->fieldByName(QStringLiteral("SOPStepID"))->asInteger(), 1);
+    QCOMPARE(other->fieldByName(QStringLiteral("SortOrder"))->asInteger(), 1);
+    // Once the rule has passed, nothing is re-read any more.
+    t->beforePost = nullptr;
+    t->post();
+    other->edit();
+    other->fieldByName(QStringLiteral("SortOrder"))->setAsInteger(6);
+    other->post();
+    QCOMPARE(other->fieldByName(QStringLiteral("SortOrder"))->asInteger(), 6);
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
