@@ -124,6 +124,17 @@ int Field::asInteger() const
                               .arg(v.toString(), m_def.name));
         return i;
     }
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt: {
+        bool ok = false;
+        const qlonglong l = v.toLongLong(&ok);
+        if (!ok || l > std::numeric_limits<int>::max() || l < std::numeric_limits<int>::min()
+            || (v.typeId() == QMetaType::ULongLong && v.toULongLong() > quint64(l)))
+            throw DbError(QStringLiteral("%1 is not a valid integer value for field '%2'")
+                              .arg(v.toString(), m_def.name));
+        return int(l);
+    }
     default:
         return v.toInt();
     }
@@ -212,8 +223,13 @@ QVariant Field::normalized(const QVariant &value) const
                                   .arg(t, m_def.name));
             return i;
         }
+        // Checked before converting: a huge unsigned value or a non-finite one would wrap.
+        const bool wide = (value.typeId() == QMetaType::ULongLong
+                           && value.toULongLong() > quint64(std::numeric_limits<int>::max()))
+                          || (value.typeId() == QMetaType::Double
+                              && !(std::abs(value.toDouble()) <= 2147483648.0));
         bool ok = false;
-        const qlonglong l = value.toLongLong(&ok);
+        const qlonglong l = wide ? 0 : value.toLongLong(&ok);
         if (!ok || l > std::numeric_limits<int>::max() || l < std::numeric_limits<int>::min())
             throw DbError(QStringLiteral("'%1' is not a valid integer value for field '%2'")
                               .arg(value.toString(), m_def.name));

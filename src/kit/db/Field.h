@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <concepts>
+#include <type_traits>
+
 namespace kit {
 
 class Dataset;
@@ -55,6 +58,16 @@ public:
     void setValue(const QVariant &value);
     void setAsString(const QString &text);
     void setAsInteger(int value);
+    // A wider integer is checked, not cut: one beyond 32 bits throws DbError.
+    template<typename T>
+        requires std::integral<T> && (!std::same_as<T, int>) && (!std::same_as<T, bool>)
+    void setAsInteger(T value)
+    {
+        if constexpr (std::is_signed_v<T>)
+            setValue(QVariant(qlonglong(value)));
+        else
+            setValue(QVariant(qulonglong(value)));
+    }
     void setAsBoolean(bool value);
     void setAsFloat(double value);
     void setAsDate(const QDate &value);

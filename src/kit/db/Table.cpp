@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
 
 namespace kit {
 
@@ -28,6 +29,15 @@ QString columnText(sqlite3_stmt *st, int column)
                              sqlite3_column_bytes(st, column));
 }
 
+// An integer as a 32-bit field keeps it; one that does not fit stays whole, so that it reads as
+// itself and asInteger() reports it instead of giving a wrapped number.
+QVariant integerValue(qint64 value)
+{
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+        return int(value);
+    return qlonglong(value);
+}
+
 // Reads a column of the current row in the form a field of the kind keeps.
 QVariant readColumn(sqlite3_stmt *st, int column, FieldKind kind)
 {
@@ -40,7 +50,7 @@ QVariant readColumn(sqlite3_stmt *st, int column, FieldKind kind)
         return columnText(st, column);
     case FieldKind::Integer:
     case FieldKind::AutoInc:
-        return int(sqlite3_column_int64(st, column));
+        return integerValue(sqlite3_column_int64(st, column));
     case FieldKind::Boolean:
         if (type == SQLITE_TEXT) {
             const QString t = columnText(st, column).trimmed().toLower();
@@ -300,7 +310,7 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
     if (inserting) {
         row.rowid = q.lastInsertId().toLongLong();
         if (autoIncIndex >= 0)
-            row.values[autoIncIndex] = int(row.rowid);
+            row.values[autoIncIndex] = integerValue(row.rowid);
     } else if (!m_rowidAlias.isEmpty()) {
         const int alias = valueIndexOf(m_rowidAlias);
         if (alias >= 0 && alias < fieldCount() && !row.values[alias].isNull())

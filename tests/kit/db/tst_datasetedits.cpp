@@ -1,5 +1,6 @@
 #include <kit/db/Database.h>
 #include <kit/db/DbError.h>
+#include <kit/db/Field.h>
 #include <kit/db/Table.h>
 
 #include <FieldDefs.h>
@@ -40,6 +41,9 @@ private Q_SLOTS:
     void rangeValueOfAnotherTypeOnUndeclaredKey();
     void writesUndoneByAFailedPostAreReread_data();
     void writesUndoneByAFailedPostAreReread();
+    void integersBeyond32Bits_data();
+    void integersBeyond32Bits();
+    void storedIntegerBeyond32BitsIsNotWrapped();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -341,6 +345,75 @@ void tst_DatasetEdits::writesUndoneByAFailedPostAreReread()
     other->fieldByName(QStringLiteral("SortOrder"))->setAsInteger(6);
     other->post();
     QCOMPARE(other->fieldByName(QStringLiteral("SortOrder"))->asInteger(), 6);
+}
+
+void tst_DatasetEdits::integersBeyond32Bits_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("qint64 small") << QVariant(qint64(12)) << true;
+    QTest::newRow("qint64 above") << QVariant(qint64(5000000000)) << false;
+    QTest::newRow("qint64 below") << QVariant(qint64(-5000000000)) << false;
+    QTest::newRow("quint64 huge") << QVariant(std::numeric_limits<quint64>::max()) << false;
+    QTest::newRow("uint above int") << QVariant(3000000000u) << false;
+    QTest::newRow("double huge") << QVariant(1e300) << false;
+    QTest::newRow("double infinite") << QVariant(std::numeric_limits<double>::infinity())
+                                     << false;
+}
+
+void tst_DatasetEdits::integersBeyond32Bits()
+{
+    // A 32-bit field given a wider integer says so instead of keeping a wrapped number.
+    QFETCH(QVariant, value);
+    QFETCH(bool, fits);
+    auto t = steps();
+    t->open();
+    t->edit();
+    Field *order = t->fieldByName(QStringLiteral("SortOrder"));
+    auto write = [&] {
+        switch (value.typeId()) {
+        case QMetaType::LongLong:
+            order->setAsInteger(value.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+            order->setAsInteger(value.toULongLong());
+            break;
+        case QMetaType::UInt:
+            order->setAsInteger(value.toUInt());
+            break;
+        default:
+            order->setValue(value);
+        }
+    };
+    if (fits) {
+        write();
+        QCOMPARE(order->asInteger(), value.toInt());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(DbError, write());
+        QCOMPARE(order->asInteger(), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, order->setValue(value));
+    }
+}
+
+void tst_DatasetEdits::storedIntegerBeyond32BitsIsNotWrapped()
+{
+    // A stored number too wide for its 32-bit field reads as itself; asInteger() refuses it.
+    m_db->exec(QStringLiteral("UPDATE SOPSteps SET SortOrder = 5000000000 WHERE SOPStepID = 1"));
+    auto t = steps();
+    t->open();
+    t->next(); // in index order it follows the SOP's other step
+    Field *order = t->fieldByName(QStringLiteral("SortOrder"));
+    QCOMPARE(order->asString(), QStringLiteral("5000000000"));
+    QVERIFY_THROWS_EXCEPTION(DbError, order->asInteger());
+    QCOMPARE(t->fieldByName(QStringLiteral("SOPStepID"))->asInteger(), 1);
+    // An edit of another field leaves it as stored.
+    t->edit();
+    t->fieldByName(QStringLiteral("Completed"))->setAsBoolean(true);
+    t->post();
+    t->close();
+    t->open();
+    t->next();
+    QCOMPARE(order->asString(), QStringLiteral("5000000000"));
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
