@@ -29,6 +29,14 @@ Field *Dataset::addField(const FieldDef &def)
     return m_fields.back().get();
 }
 
+void Dataset::clearFields()
+{
+    if (isActive())
+        throw DbError(QStringLiteral("%1: fields cannot be dropped while it is open")
+                          .arg(objectName()));
+    m_fields.clear();
+}
+
 QList<Field *> Dataset::fields() const
 {
     QList<Field *> out;

@@ -146,6 +146,8 @@ protected:
     // Number of values a record keeps (declared fields plus hidden columns).
     virtual int valueCount() const { return fieldCount(); }
 
+    // Drops every declared field (while closed).
+    void clearFields();
     void requireActive() const;
     // A handler running inside post() must not move, re-read, cancel or close the dataset.
     void requireNotPosting() const;

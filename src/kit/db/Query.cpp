@@ -19,6 +19,11 @@ void Query::setSql(const QStringList &lines)
 {
     if (isActive())
         close();
+    // Fields taken from the old text's result would hide the columns of the new one.
+    if (m_fieldsFromResult) {
+        clearFields();
+        m_fieldsFromResult = false;
+    }
     m_sql = lines;
     m_params.clear();
     m_values.clear();
@@ -67,6 +72,7 @@ std::vector<Row> Query::fetchRows()
     if (fieldCount() == 0) {
         for (int i = 0; i < record.count(); ++i)
             addField(FieldDef{record.fieldName(i), FieldKind::Variant, 0, QString(), 0, true});
+        m_fieldsFromResult = true;
     }
     std::vector<int> columnOf;
     for (Field *f : fields()) {

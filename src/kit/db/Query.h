@@ -37,6 +37,7 @@ private:
     QStringList m_sql;
     QStringList m_params;
     QVariantList m_values;
+    bool m_fieldsFromResult = false; // fields taken from the result, not declared
 };
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #include <kit/db/Database.h>
 #include <kit/db/DbError.h>
 #include <kit/db/Field.h>
+#include <kit/db/Query.h>
 #include <kit/db/Table.h>
 
 #include <FieldDefs.h>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void integersBeyond32Bits_data();
     void integersBeyond32Bits();
     void storedIntegerBeyond32BitsIsNotWrapped();
+    void queryGivenNewTextShowsItsColumns();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -414,6 +416,33 @@ void tst_DatasetEdits::storedIntegerBeyond32BitsIsNotWrapped()
     t->open();
     t->next();
     QCOMPARE(order->asString(), QStringLiteral("5000000000"));
+}
+
+void tst_DatasetEdits::queryGivenNewTextShowsItsColumns()
+{
+    // Fields that a query took from its result belong to that text: a new text brings its own.
+    Query q(m_db.get(), QStringLiteral("sqlSteps"));
+    q.setSql({QStringLiteral("Select SOPStepID, SortOrder from SOPSteps where SOPId = :SOPId")});
+    q.setParamValue(QStringLiteral("SOPId"), 2);
+    q.open();
+    QCOMPARE(q.fieldCount(), 2);
+    QCOMPARE(q.recordCount(), 3);
+    q.setSql({QStringLiteral("Select SOPId, Completed, Verification from SOPSteps "
+                             "where SOPStepID = :StepID")});
+    q.setParamValue(QStringLiteral("StepID"), 3);
+    q.open();
+    QCOMPARE(q.fieldCount(), 3);
+    QVERIFY(!q.findField(QStringLiteral("SortOrder")));
+    QCOMPARE(q.fieldByName(QStringLiteral("SOPId"))->asInteger(), 2);
+    QVERIFY(q.fieldByName(QStringLiteral("Completed"))->asBoolean());
+    // Declared fields stay declared.
+    Query declared(m_db.get(), QStringLiteral("sqlDeclared"));
+    declared.addField(fieldDef(QStringLiteral("SortOrder"), FieldKind::Integer));
+    declared.setSql({QStringLiteral("Select SortOrder from SOPSteps")});
+    declared.open();
+    declared.setSql({QStringLiteral("Select SortOrder, SOPId from SOPSteps")});
+    declared.open();
+    QCOMPARE(declared.fieldCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
