@@ -46,6 +46,7 @@ private Q_SLOTS:
     void integersBeyond32Bits();
     void storedIntegerBeyond32BitsIsNotWrapped();
     void queryGivenNewTextShowsItsColumns();
+    void quotesInNames();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -443,6 +444,34 @@ void tst_DatasetEdits::queryGivenNewTextShowsItsColumns()
     declared.setSql({QStringLiteral("Select SortOrder, SOPId from SOPSteps")});
     declared.open();
     QCOMPARE(declared.fieldCount(), 1);
+}
+
+void tst_DatasetEdits::quotesInNames()
+{
+    // Table, column and index names are quoted wherever SQL is built from them.
+    m_db->exec(QStringLiteral("CREATE TABLE \"We\"\"ird\" (\"Na\"\"me\" TEXT, \"K'ey\" INTEGER)"));
+    m_db->exec(QStringLiteral("CREATE INDEX \"We\"\"ird.By'Key\" ON \"We\"\"ird\" (\"K'ey\")"));
+    Table t(m_db.get(), QStringLiteral("tblWeird"), QStringLiteral("We\"ird"));
+    t.setIndexName(QStringLiteral("By'Key"));
+    t.addField(fieldDef(QStringLiteral("Na\"me"), FieldKind::String, 20));
+    t.addField(fieldDef(QStringLiteral("K'ey"), FieldKind::Integer));
+    t.open();
+    t.insert();
+    t.fieldByName(QStringLiteral("na\"me"))->setAsString(QStringLiteral("it's \"quoted\""));
+    t.fieldByName(QStringLiteral("K'ey"))->setAsInteger(3);
+    t.post();
+    t.setRange({3});
+    QCOMPARE(t.recordCount(), 1);
+    t.edit();
+    t.fieldByName(QStringLiteral("K'ey"))->setAsInteger(4);
+    t.post();
+    QCOMPARE(t.recordCount(), 0);
+    t.cancelRange();
+    t.close();
+    t.open();
+    QVERIFY(t.findKey({4}));
+    QCOMPARE(t.fieldByName(QStringLiteral("Na\"me"))->asString(),
+             QStringLiteral("it's \"quoted\""));
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
