@@ -1,6 +1,7 @@
 // The dataset layer against plain SQLite statements doing the same work on the same file:
 // ranging a table of steps to one SOP and reading every record of the range, and posting
-// 1,000 new records one by one (each post one transaction on both sides).
+// 1,000 new records one by one (each post one transaction on both sides), and editing 1,000
+// records spread over the whole table.
 
 #include <kit/db/Database.h>
 #include <kit/db/Table.h>
@@ -209,8 +210,63 @@ void BM_Sqlite_Post1000(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
+// A walk over the whole table that edits 1,000 records spread over it and posts each, as a
+// re-font does: the cost of a post must not grow with the number of records shown.
+void BM_Dataset_EditSpread1000(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    kit::Database db;
+    db.setPath(f.path);
+    auto t = stepsTable(&db);
+    t->open();
+    kit::Field *completed = t->fieldByName(QStringLiteral("Completed"));
+    const int stride = f.rows / 1000;
+    bool flag = false;
+    for (auto _ : state) {
+        flag = !flag;
+        t->first();
+        for (int i = 0; i < 1000; ++i) {
+            t->edit();
+            completed->setAsBoolean(flag);
+            t->post();
+            t->moveBy(stride);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+void BM_Sqlite_EditSpread1000(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    sqlite3 *db = nullptr;
+    sqlite3_open(f.path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE SOPSteps SET Completed = ? WHERE rowid = ?", -1, &st,
+                       nullptr);
+    const int stride = f.rows / 1000;
+    bool flag = false;
+    for (auto _ : state) {
+        flag = !flag;
+        for (int i = 0; i < 1000; ++i) {
+            sqlite3_exec(db, "SAVEPOINT p", nullptr, nullptr, nullptr);
+            sqlite3_bind_int(st, 1, flag);
+            sqlite3_bind_int64(st, 2, qint64(i) * stride + 1);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+            sqlite3_exec(db, "RELEASE p", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
 } // namespace
 
+BENCHMARK(BM_Dataset_EditSpread1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_EditSpread1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dataset_RangeWalk)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_Sqlite_RangeWalk)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_Dataset_Post1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -405,9 +405,19 @@ void Dataset::post()
 void Dataset::placePostedRow(Row row, bool inserted)
 {
     const int oldPos = m_pos;
-    m_rows.erase(m_rows.begin() + m_pos);
+    const int count = int(m_rows.size());
+    const bool belongs = rowBelongs(row);
+    const bool inPlace = belongs && (oldPos == 0 || rowLess(m_rows[size_t(oldPos - 1)], row))
+                         && (oldPos + 1 == count || rowLess(row, m_rows[size_t(oldPos + 1)]));
+    if (!inPlace)
+        m_rows.erase(m_rows.begin() + oldPos);
     int pos;
-    if (rowBelongs(row)) {
+    if (inPlace) {
+        // Still in its place (an edit that kept its keys): shifting the other rows out and
+        // back would make a walk that posts every record quadratic.
+        m_rows[size_t(oldPos)] = std::move(row);
+        pos = oldPos;
+    } else if (belongs) {
         const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), row,
                                          [this](const Row &a, const Row &b) {
                                              return rowLess(a, b);
