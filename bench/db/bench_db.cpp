@@ -63,6 +63,16 @@ Fixture &fixture(int rows)
     return *f;
 }
 
+// The fixture's file with the journal and sync settings that kit::Database uses.
+sqlite3 *openAsTheLayerDoes(const Fixture &f)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(f.path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return db;
+}
+
 std::unique_ptr<kit::Table> stepsTable(kit::Database *db)
 {
     auto t = std::make_unique<kit::Table>(db, QStringLiteral("tblSOPSteps"),
@@ -185,10 +195,7 @@ void BM_Dataset_Post1000(benchmark::State &state)
 void BM_Sqlite_Post1000(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    sqlite3 *db = nullptr;
-    sqlite3_open(f.path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3 *db = openAsTheLayerDoes(f);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO SOPSteps (SortOrder, SOPId, StepDetail) VALUES (?, ?, ?)",
                        -1, &st, nullptr);
@@ -238,10 +245,7 @@ void BM_Dataset_EditSpread1000(benchmark::State &state)
 void BM_Sqlite_EditSpread1000(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    sqlite3 *db = nullptr;
-    sqlite3_open(f.path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3 *db = openAsTheLayerDoes(f);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "UPDATE SOPSteps SET Completed = ? WHERE rowid = ?", -1, &st,
                        nullptr);
