@@ -429,12 +429,13 @@ void Table::cancelRange()
 {
     if (!m_hasRange)
         return;
+    // The pending edit ends inside the range it was made in, and a failed post keeps it.
+    if (isActive())
+        checkBrowseMode();
     m_hasRange = false;
     m_range.clear();
-    if (!isActive())
-        return;
-    checkBrowseMode();
-    reread(true);
+    if (isActive())
+        reread(true);
 }
 
 void Table::setFilter(const QString &expression)

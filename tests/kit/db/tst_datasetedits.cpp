@@ -47,6 +47,7 @@ private Q_SLOTS:
     void storedIntegerBeyond32BitsIsNotWrapped();
     void queryGivenNewTextShowsItsColumns();
     void quotesInNames();
+    void failedImplicitPostKeepsRange();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -472,6 +473,32 @@ void tst_DatasetEdits::quotesInNames()
     QVERIFY(t.findKey({4}));
     QCOMPARE(t.fieldByName(QStringLiteral("Na\"me"))->asString(),
              QStringLiteral("it's \"quoted\""));
+}
+
+void tst_DatasetEdits::failedImplicitPostKeepsRange()
+{
+    // Cancelling a range first ends the pending edit; when that post fails, the range is
+    // still in place, and a record posted later out of it still leaves the shown records.
+    auto t = steps();
+    t->open();
+    t->setRange({2});
+    bool refuse = true;
+    t->beforePost = [&refuse](Dataset &) {
+        if (refuse)
+            throw DbError(QStringLiteral("refused"));
+    };
+    t->edit();
+    t->fieldByName(QStringLiteral("SOPId"))->setAsInteger(1);
+    QVERIFY_THROWS_EXCEPTION(DbError, t->cancelRange());
+    QVERIFY(t->hasRange());
+    QCOMPARE(t->state(), DatasetState::Edit);
+    refuse = false;
+    t->post();
+    QCOMPARE(t->recordCount(), 2);
+    t->refresh();
+    QCOMPARE(t->recordCount(), 2);
+    t->cancelRange();
+    QCOMPARE(t->recordCount(), 5);
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
