@@ -196,7 +196,14 @@ void Dataset::next()
 void Dataset::prior()
 {
     requireActive();
+    m_leftAt = -1;
     checkBrowseMode();
+    if (std::exchange(m_leftAt, -1) >= int(m_rows.size())) {
+        // The posted record, the last one, left: the record before it is already current.
+        m_bof = m_rows.empty();
+        m_eof = m_rows.empty();
+        return;
+    }
     if (m_pos > 0) {
         setPosition(m_pos - 1, true);
         m_bof = false;
@@ -225,6 +232,12 @@ int Dataset::moveBy(int distance)
             return 1;
         }
         return 1 + moveBy(distance - 1);
+    }
+    if (distance < 0 && leftAt >= int(m_rows.size())) {
+        // The posted record, the last one, left: the record before it is the first step.
+        m_bof = false;
+        m_eof = false;
+        return distance == -1 ? -1 : -1 + moveBy(distance + 1);
     }
     const int target = std::clamp(m_pos + distance, 0, int(m_rows.size()) - 1);
     const int moved = target - m_pos;

@@ -205,8 +205,11 @@ void tst_DatasetEdits::pickingARowWhileInserting()
 void tst_DatasetEdits::nextAfterRecordLeftTheFilter_data()
 {
     QTest::addColumn<bool>("byOne");
-    QTest::newRow("next") << false;
-    QTest::newRow("moveBy(1)") << true;
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("next") << false << false;
+    QTest::newRow("moveBy(1)") << true << false;
+    QTest::newRow("prior") << false << true;
+    QTest::newRow("moveBy(-1)") << true << true;
 }
 
 void tst_DatasetEdits::nextAfterRecordLeftTheFilter()
@@ -214,21 +217,29 @@ void tst_DatasetEdits::nextAfterRecordLeftTheFilter()
     // Walking a filtered component and editing each record so that it no longer passes must
     // visit every record: the one after a record that left is the next to visit.
     QFETCH(bool, byOne);
+    QFETCH(bool, backwards);
     auto t = steps();
     t->setFilter(QStringLiteral("Completed = False"));
     t->setFiltered(true);
     t->open();
     QCOMPARE(t->recordCount(), 3);
     int visited = 0;
-    for (t->first(); !t->eof();) {
+    QSet<int> ids;
+    if (backwards)
+        t->last();
+    while (backwards ? !t->bof() || visited == 0 : !t->eof()) {
         ++visited;
+        ids << t->fieldByName(QStringLiteral("SOPStepID"))->asInteger();
         t->edit();
         t->fieldByName(QStringLiteral("Completed"))->setAsBoolean(true);
         if (byOne)
-            QCOMPARE(t->moveBy(1), visited < 3 ? 1 : 0);
+            QCOMPARE(t->moveBy(backwards ? -1 : 1), visited < 3 ? (backwards ? -1 : 1) : 0);
+        else if (backwards)
+            t->prior();
         else
             t->next();
     }
+    QCOMPARE(ids, (QSet<int>{1, 2, 5}));
     QCOMPARE(visited, 3);
     QCOMPARE(t->recordCount(), 0);
     t->close();
