@@ -7,6 +7,7 @@
 #include <FieldDefs.h>
 #include <FixtureDatabase.h>
 
+#include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void queryGivenNewTextShowsItsColumns();
     void quotesInNames();
     void failedImplicitPostKeepsRange();
+    void databaseInFolderWithUrlCharacters_data();
+    void databaseInFolderWithUrlCharacters();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -510,6 +513,38 @@ void tst_DatasetEdits::failedImplicitPostKeepsRange()
     QCOMPARE(t->recordCount(), 2);
     t->cancelRange();
     QCOMPARE(t->recordCount(), 5);
+}
+
+void tst_DatasetEdits::databaseInFolderWithUrlCharacters_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("blank") << "My Programs";
+    QTest::newRow("hash") << "Velmora #2";
+    QTest::newRow("question mark") << "what?";
+    QTest::newRow("percent") << "100%25 done";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Jos\xc3\xa9 \xe2\x82\xac");
+}
+
+void tst_DatasetEdits::databaseInFolderWithUrlCharacters()
+{
+    // The program runs from wherever it was installed: the database path is a path, not a URL.
+    QFETCH(QString, folder);
+    QVERIFY(QDir(m_dir->path()).mkpath(folder));
+    const QString path = m_dir->filePath(folder + QStringLiteral("/Velmora.sqlite"));
+    velmora::test::createDatabaseFromSchema(path);
+    Database db;
+    db.setPath(path);
+    Table t(&db, QStringLiteral("tblFacility"), QStringLiteral("Facility"));
+    t.addField(fieldDef(QStringLiteral("FacilityName"), FieldKind::String, 40));
+    t.open();
+    t.edit();
+    t.fieldByName(QStringLiteral("FacilityName"))->setAsString(QStringLiteral("Diner"));
+    t.post();
+    QCOMPARE(QDir(m_dir->filePath(folder)).entryList({QStringLiteral("*.sqlite")}),
+             QStringList{QStringLiteral("Velmora.sqlite")});
+    t.close();
+    t.open();
+    QCOMPARE(t.fieldByName(QStringLiteral("FacilityName"))->asString(), QStringLiteral("Diner"));
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
