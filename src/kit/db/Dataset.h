@@ -44,7 +44,10 @@ struct Row
 // BeforePost or the write throws, nothing is written and the state stays. cancel() drops the
 // buffer. Any move, refresh, range, filter, index change or keyed search first ends a pending
 // edit: a record with a changed field is posted, an unchanged one cancelled. Values written by
-// AfterInsert count as changes, so a new record holding only its defaults is posted.
+// AfterInsert count as changes, so a new record holding only its defaults is posted. An
+// AfterInsert that throws takes its new record with it. A BeforePost handler may write fields
+// and post through other datasets; moving, re-reading, cancelling or closing the dataset being
+// posted throws instead.
 //
 // Signals tell data-aware controls what to re-read: recordMoved (another record is current),
 // dataReread (the set of shown records changed), stateChanged, fieldChanged, posted, cancelled.
