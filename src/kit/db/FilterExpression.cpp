@@ -370,6 +370,59 @@ bool matchNode(const NodePtr &n, const std::function<QVariant(const QString &)> 
     return false;
 }
 
+NodePtr withLiteralsAs(const NodePtr &n,
+                       const std::function<FilterExpression::LiteralKind(const QString &)> &kindOf)
+{
+    using Kind = FilterExpression::LiteralKind;
+    if (n->op != Node::Op::Compare) {
+        if (n->children.empty())
+            return n;
+        auto copy = std::make_shared<Node>(*n);
+        for (auto &c : copy->children)
+            c = withLiteralsAs(c, kindOf);
+        return copy;
+    }
+    const Kind wanted = kindOf(n->field);
+    if (wanted == Kind::Null || wanted == n->literalKind || n->literalKind == Kind::Null)
+        return n;
+    auto copy = std::make_shared<Node>(*n);
+    const QString text = n->literal.toString().trimmed();
+    switch (wanted) {
+    case Kind::Number:
+        if (n->literalKind == Kind::Text) {
+            bool ok = false;
+            const double d = text.toDouble(&ok);
+            if (!ok || !std::isfinite(d))
+                return n;
+            copy->literal = d;
+        } else {
+            copy->literal = n->literal.toBool() ? 1.0 : 0.0;
+        }
+        break;
+    case Kind::Boolean:
+        if (n->literalKind == Kind::Text) {
+            if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+                copy->literal = true;
+            else if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+                copy->literal = false;
+            else
+                return n;
+        } else {
+            return n; // a number compares with a Boolean as 0 or 1 already
+        }
+        break;
+    case Kind::Text:
+        if (n->literalKind != Kind::Number)
+            return n;
+        copy->literal = QString::number(n->literal.toDouble(), 'g', 17);
+        break;
+    case Kind::Null:
+        return n;
+    }
+    copy->literalKind = wanted;
+    return copy;
+}
+
 } // namespace
 
 FilterExpression::FilterExpression() = default;
@@ -396,6 +449,15 @@ QStringList FilterExpression::fieldNames() const
     QStringList out;
     collectFields(m_root, out);
     return out;
+}
+
+FilterExpression FilterExpression::withLiteralsAs(
+    const std::function<LiteralKind(const QString &)> &kindOf) const
+{
+    FilterExpression e = *this;
+    if (m_root)
+        e.m_root = kit::withLiteralsAs(m_root, kindOf);
+    return e;
 }
 
 QString FilterExpression::toSql(const std::function<QString(const QString &)> &column) const

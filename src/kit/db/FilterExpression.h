@@ -43,6 +43,13 @@ public:
     // Field names in the order they appear, as written.
     QStringList fieldNames() const;
 
+    // The same expression with each literal taken as a value of the kind its field compares as
+    // (`kindOf` gives it by the field name as written; Null leaves the literal as written):
+    // "SortOrder = '2'" compares with the number 2, "Completed = 'True'" with true. A text that
+    // is no value of that kind stays text.
+    FilterExpression withLiteralsAs(const std::function<LiteralKind(const QString &)> &kindOf)
+        const;
+
     // `column` maps a field name as written to the column name to use (throws when unknown).
     QString toSql(const std::function<QString(const QString &)> &column) const;
 

@@ -110,6 +110,41 @@ QVariant withAffinity(const QVariant &value, const QString &declaredType)
     return value;
 }
 
+// The kind of value a filter literal on a field is taken as.
+FilterExpression::LiteralKind literalKindOf(FieldKind kind)
+{
+    using L = FilterExpression::LiteralKind;
+    switch (kind) {
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+    case FieldKind::Float:
+        return L::Number;
+    case FieldKind::Boolean:
+        return L::Boolean;
+    case FieldKind::String:
+    case FieldKind::Memo:
+    case FieldKind::Date:
+        return L::Text;
+    default:
+        return L::Null;
+    }
+}
+
+// The same for a column the component does not declare, from its declared type.
+FilterExpression::LiteralKind literalKindOf(const QString &declaredType)
+{
+    using L = FilterExpression::LiteralKind;
+    const QString type = declaredType.toUpper();
+    if (type.contains(u"BOOL"))
+        return L::Boolean;
+    if (type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT")
+        || type.contains(u"DATE"))
+        return L::Text;
+    if (type.isEmpty() || type.contains(u"BLOB"))
+        return L::Null;
+    return L::Number;
+}
+
 } // namespace
 
 Table::Table(Database *database, const QString &name, const QString &tableName, QObject *parent)
@@ -190,6 +225,15 @@ void Table::resolveIndex()
     for (const QString &c : m_extraColumns)
         select << quoted(c);
     m_selectSql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(u", "), quoted(m_tableName));
+
+    // SQLite compares values of different types by type alone, the in-memory check by value:
+    // with every literal of its field's kind, both give the same answer.
+    m_typedFilter = m_filter.withLiteralsAs([this](const QString &name) {
+        const QString column = columnOf(name);
+        const int i = valueIndexOf(column);
+        return i < fieldCount() ? literalKindOf(field(i)->kind())
+                                : literalKindOf(database()->columnType(m_tableName, column));
+    });
 }
 
 QString Table::selectSql() const
@@ -209,8 +253,8 @@ QString Table::selectSql() const
                          .arg(quoted(m_keyColumns[i]));
         }
     }
-    if (m_filtered && !m_filter.isEmpty())
-        where << m_filter.toSql([this](const QString &name) { return columnOf(name); });
+    if (m_filtered && !m_typedFilter.isEmpty())
+        where << m_typedFilter.toSql([this](const QString &name) { return columnOf(name); });
     QStringList order;
     for (const QString &c : m_keyColumns)
         order << quoted(c);
@@ -352,8 +396,8 @@ bool Table::rowBelongs(const Row &row) const
                 return false;
         }
     }
-    if (m_filtered && !m_filter.isEmpty()) {
-        return m_filter.matches(
+    if (m_filtered && !m_typedFilter.isEmpty()) {
+        return m_typedFilter.matches(
             [this, &row](const QString &name) { return storedValue(row, columnOf(name)); });
     }
     return true;

@@ -84,6 +84,7 @@ private:
     QVariantList m_range;           // bound form
     bool m_hasRange = false;
     FilterExpression m_filter;
+    FilterExpression m_typedFilter; // m_filter with literals of their fields' kinds
     bool m_filtered = false;
     QString m_selectSql;
     mutable QString m_selectCache; // the statement for the current index, range and filter

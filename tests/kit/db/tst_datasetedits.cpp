@@ -51,6 +51,8 @@ private Q_SLOTS:
     void failedImplicitPostKeepsRange();
     void databaseInFolderWithUrlCharacters_data();
     void databaseInFolderWithUrlCharacters();
+    void filterLiteralOfAnotherType_data();
+    void filterLiteralOfAnotherType();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -545,6 +547,50 @@ void tst_DatasetEdits::databaseInFolderWithUrlCharacters()
     t.close();
     t.open();
     QCOMPARE(t.fieldByName(QStringLiteral("FacilityName"))->asString(), QStringLiteral("Diner"));
+}
+
+void tst_DatasetEdits::filterLiteralOfAnotherType_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("declared");
+    QTest::addColumn<int>("count");
+    QTest::newRow("text for a number") << "SortOrder = '2'" << true << 2;
+    QTest::newRow("text for a number, undeclared") << "SortOrder = '2'" << false << 2;
+    QTest::newRow("text for a number, ordered") << "SortOrder < '10'" << true << 5;
+    QTest::newRow("text for a Boolean") << "Completed = 'True'" << true << 2;
+    QTest::newRow("text for a Boolean, undeclared") << "Completed = 'true'" << false << 2;
+    QTest::newRow("text that is no number") << "SortOrder = 'two'" << true << 0;
+}
+
+void tst_DatasetEdits::filterLiteralOfAnotherType()
+{
+    // A literal is taken as a value of the field's kind, the same way when SQLite reads the
+    // records as when a posted record is checked in memory.
+    QFETCH(QString, expression);
+    QFETCH(bool, declared);
+    QFETCH(int, count);
+    auto t = std::make_unique<Table>(m_db.get(), QStringLiteral("tblSteps"),
+                                     QStringLiteral("SOPSteps"));
+    t->setIndexName(QStringLiteral("Primary"));
+    t->addField(fieldDef(QStringLiteral("SOPStepID"), FieldKind::AutoInc));
+    t->addField(fieldDef(QStringLiteral("StepDetail"), FieldKind::Memo));
+    if (declared) {
+        t->addField(fieldDef(QStringLiteral("SortOrder"), FieldKind::Integer));
+        t->addField(fieldDef(QStringLiteral("Completed"), FieldKind::Boolean));
+    }
+    t->setFilter(expression);
+    t->setFiltered(true);
+    t->open();
+    QCOMPARE(t->recordCount(), count);
+    for (t->first(); !t->eof(); t->next()) {
+        // Posting a record that passes keeps it shown, as a re-read does.
+        t->edit();
+        t->fieldByName(QStringLiteral("StepDetail"))->setAsString(QStringLiteral("seen"));
+        t->post();
+        QCOMPARE(t->recordCount(), count);
+    }
+    t->refresh();
+    QCOMPARE(t->recordCount(), count);
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)
