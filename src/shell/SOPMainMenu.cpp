@@ -106,6 +106,13 @@ TfrmMainMenu::TfrmMainMenu(QWidget *parent)
 
 TfrmMainMenu::~TfrmMainMenu() = default;
 
+void TfrmMainMenu::applyApplicationSettings()
+{
+    // The title of the task-bar button and of plain messages. No display name of its own:
+    // the window system would append it to every window's caption.
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+}
+
 QString TfrmMainMenu::publisherAddress()
 {
     return QStringLiteral("https://www.velmora.example/");

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void applicationTitle();
     void windowAndMenu();
     void startSettings();
     void startSequence_data();
@@ -155,6 +157,20 @@ std::unique_ptr<TfrmMainMenu> tst_MainMenu::startedWindow()
     w->show();
     m_opened.clear();
     return w;
+}
+
+void tst_MainMenu::applicationTitle()
+{
+    const QString previous = QCoreApplication::applicationName();
+    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(previous); });
+    TfrmMainMenu::applyApplicationSettings();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Velmora"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Velmora"));
+    // A display name set apart from the name is appended by the window system to every
+    // window's caption ("Contact Information - Velmora", "Velmora   - Velmora"): the
+    // captions stay as the screens set them only while the display name follows the name.
+    QCoreApplication::setApplicationName(QStringLiteral("Probe"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Probe"));
 }
 
 void tst_MainMenu::windowAndMenu()
