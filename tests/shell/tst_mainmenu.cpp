@@ -75,6 +75,7 @@ private Q_SLOTS:
 
     void applicationTitle();
     void windowAndMenu();
+    void places();
     void startSettings();
     void startSequence_data();
     void startSequence();
@@ -213,6 +214,26 @@ void tst_MainMenu::windowAndMenu()
     QVERIFY(w.Label1->text().isEmpty());
     // Creating the window touches no data.
     QVERIFY(!Data->tblFacility->isActive());
+}
+
+void tst_MainMenu::places()
+{
+    auto w = startedWindow();
+    const auto place = [&w](const QWidget *control) {
+        return QRect(control->mapTo(w.get(), QPoint(0, 0)), control->size());
+    };
+    QCOMPARE(w->size(), QSize(1029, 594));
+    QCOMPARE(w->RzStatusBar1->height(), 19);
+    QCOMPARE(place(w->RzStatusBar1).bottom(), w->height() - 1);
+    for (const QWidget *label : {static_cast<QWidget *>(w->Label2),
+                                 static_cast<QWidget *>(w->RzURLLabel1),
+                                 static_cast<QWidget *>(w->Label3)}) {
+        QVERIFY2(place(w->RzStatusBar1).contains(place(label)), qPrintable(label->objectName()));
+    }
+    // The hidden switch: an invisible area near the bottom left corner.
+    QCOMPARE(place(w->Label1), QRect(5, 525, 126, 31));
+    for (const QWidget *button : {w->btnFoodCode, w->Button2, w->Button1})
+        QCOMPARE(place(button).size(), QSize(196, 25));
 }
 
 void tst_MainMenu::startSettings()
