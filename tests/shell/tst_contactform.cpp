@@ -127,47 +127,30 @@ std::unique_ptr<TfrmContactInformation> tst_ContactForm::openScreen()
 
 void tst_ContactForm::places_data()
 {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QRect>("place"); // left, top, width; a height of 0 is the control's own
-    const auto row = [](const char *name, int left, int top, int width, int height = 0) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, top, width, height);
-    };
-    row("Image1", 10, 4, 86, 81);
-    row("Panel1", 110, 5, 343, 63);
-    row("fldFacName", 45, 102, 411);
-    row("fldAddress", 45, 129, 406);
-    row("fldAddress2", 45, 156, 406);
-    row("fldCity", 45, 184, 131);
-    row("fldState", 192, 184, 36);
-    row("fldZip", 253, 184, 101);
-    row("fldPhone", 45, 231, 101);
-    row("fldFax", 177, 231, 111);
-    row("fldCounty", 303, 231, 136);
-    row("fldWebLink", 115, 306, 241);
-    row("btnLoadImage", 30, 308, 0);
-    row("Button1", 372, 308, 75, 25);
+    ShellFixture::addPlaceColumns();
+    ShellFixture::addPlace("Image1", 10, 4, 86, 81);
+    ShellFixture::addPlace("Panel1", 110, 5, 343, 63);
+    ShellFixture::addPlace("fldFacName", 45, 102, 411);
+    ShellFixture::addPlace("fldAddress", 45, 129, 406);
+    ShellFixture::addPlace("fldAddress2", 45, 156, 406);
+    ShellFixture::addPlace("fldCity", 45, 184, 131);
+    ShellFixture::addPlace("fldState", 192, 184, 36);
+    ShellFixture::addPlace("fldZip", 253, 184, 101);
+    ShellFixture::addPlace("fldPhone", 45, 231, 101);
+    ShellFixture::addPlace("fldFax", 177, 231, 111);
+    ShellFixture::addPlace("fldCounty", 303, 231, 136);
+    ShellFixture::addPlace("fldWebLink", 115, 306, 241);
+    ShellFixture::addPlace("btnLoadImage", 30, 308, 0);
+    ShellFixture::addPlace("Button1", 372, 308, 75, 25);
 }
 
 void tst_ContactForm::places()
 {
-    QFETCH(QString, control);
-    QFETCH(QRect, place);
     m_fixture.connect();
     Data->AuthoringMode = true;
     auto screen = openScreen();
     QCOMPARE(screen->size(), QSize(475, 349));
-    const auto *widget = screen->findChild<QWidget *>(control);
-    QVERIFY(widget);
-    const QRect actual = widget->geometry();
-    // Text heights differ a little between fonts; the places may move by as much.
-    constexpr int slack = 4;
-    QVERIFY2(qAbs(actual.left() - place.left()) <= slack
-                 && qAbs(actual.top() - place.top()) <= slack,
-             qPrintable(QStringLiteral("at %1, %2").arg(actual.left()).arg(actual.top())));
-    if (place.width() > 0)
-        QCOMPARE(actual.width(), place.width());
-    if (place.height() > 0)
-        QCOMPARE(actual.height(), place.height());
+    ShellFixture::comparePlace(*screen);
 }
 
 void tst_ContactForm::plainMode()

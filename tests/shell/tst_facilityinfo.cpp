@@ -188,48 +188,32 @@ void tst_FacilityInfo::windowAndControls()
 
 void tst_FacilityInfo::places_data()
 {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QRect>("place"); // left, top, width; a height of 0 is the control's own
-    const auto row = [](const char *name, int left, int top, int width, int height = 0) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, top, width, height);
-    };
-    row("fldName", 35, 28, 406);
-    row("fldAddress", 35, 72, 406);
-    row("fldAddress2", 35, 119, 406);
-    row("fldCity", 35, 172, 131);
-    row("fldState", 182, 172, 36);
-    row("fldZip", 243, 172, 101);
-    row("fldPhone", 35, 221, 101);
-    row("fldFax", 167, 221, 111);
-    row("fldCounty", 293, 221, 136);
-    row("fldWebSite", 86, 261, 407);
-    row("fldTypeofFacility", 125, 301, 368);
-    row("imgLoaded", 473, 49, 102, 87);
-    row("fldFontType", 130, 340, 186);
-    row("fldFontSize", 394, 338, 48);
-    row("btnClose", 50, 390, 106, 25);
-    row("btnSave", 420, 390, 106, 25);
-    row("btnClearImage", 473, 145, 102);
-    row("btnLoadImage", 473, 19, 102);
+    ShellFixture::addPlaceColumns();
+    ShellFixture::addPlace("fldName", 35, 28, 406);
+    ShellFixture::addPlace("fldAddress", 35, 72, 406);
+    ShellFixture::addPlace("fldAddress2", 35, 119, 406);
+    ShellFixture::addPlace("fldCity", 35, 172, 131);
+    ShellFixture::addPlace("fldState", 182, 172, 36);
+    ShellFixture::addPlace("fldZip", 243, 172, 101);
+    ShellFixture::addPlace("fldPhone", 35, 221, 101);
+    ShellFixture::addPlace("fldFax", 167, 221, 111);
+    ShellFixture::addPlace("fldCounty", 293, 221, 136);
+    ShellFixture::addPlace("fldWebSite", 86, 261, 407);
+    ShellFixture::addPlace("fldTypeofFacility", 125, 301, 368);
+    ShellFixture::addPlace("imgLoaded", 473, 49, 102, 87);
+    ShellFixture::addPlace("fldFontType", 130, 340, 186);
+    ShellFixture::addPlace("fldFontSize", 394, 338, 48);
+    ShellFixture::addPlace("btnClose", 50, 390, 106, 25);
+    ShellFixture::addPlace("btnSave", 420, 390, 106, 25);
+    ShellFixture::addPlace("btnClearImage", 473, 145, 102);
+    ShellFixture::addPlace("btnLoadImage", 473, 19, 102);
 }
 
 void tst_FacilityInfo::places()
 {
-    QFETCH(QString, control);
-    QFETCH(QRect, place);
     auto screen = openScreen();
     QCOMPARE(screen->size(), QSize(597, 445));
-    const auto *widget = screen->findChild<QWidget *>(control);
-    QVERIFY(widget);
-    const QRect actual = widget->geometry();
-    // Text heights differ a little between fonts; the places may move by as much.
-    constexpr int slack = 4;
-    QVERIFY2(qAbs(actual.left() - place.left()) <= slack
-                 && qAbs(actual.top() - place.top()) <= slack,
-             qPrintable(QStringLiteral("at %1, %2").arg(actual.left()).arg(actual.top())));
-    QCOMPARE(actual.width(), place.width());
-    if (place.height() > 0)
-        QCOMPARE(actual.height(), place.height());
+    ShellFixture::comparePlace(*screen);
 }
 
 void tst_FacilityInfo::emptyTableOpening()
