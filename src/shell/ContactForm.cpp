@@ -1,6 +1,7 @@
 #include "ContactForm.h"
 
 #include <data/SOPData.h>
+#include <kit/services/Messages.h>
 #include <kit/widgets/DbLineEdit.h>
 #include <kit/widgets/LinkLabel.h>
 #include <kit/widgets/LookupCombo.h>
@@ -267,7 +268,15 @@ void TfrmContactInformation::FormClose()
     // Address changes typed in authoring mode are stored when the window closes, rather than
     // left pending in the table, where the end of the program would drop them.
     kit::Table *organization = Data->tblOrganization;
-    if (organization->isActive() && organization->state() != kit::DatasetState::Browse)
-        organization->post();
+    if (organization->isActive() && organization->state() != kit::DatasetState::Browse) {
+        try {
+            organization->post();
+        } catch (const std::exception &error) {
+            // The window has no cancel button: a change that cannot be stored must not keep
+            // it open. It is reported and dropped.
+            kit::Messages::instance().showError(error);
+            organization->cancel();
+        }
+    }
     Data->AuthoringMode = false;
 }

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void places();
     void plainMode();
     void authoringModeForOneOpening();
+    void failedPostOnCloseStillCloses();
     void pickAnotherAuthority();
     void closeUpWithoutPickRefreshes();
     void blankWebAddress();
@@ -216,6 +217,28 @@ void tst_ContactForm::authoringModeForOneOpening()
     auto again = openScreen();
     QVERIFY(again->fldCounty->isReadOnly());
     QVERIFY(again->btnLoadImage->isHidden());
+}
+
+// The window has no cancel button: a change that cannot be stored must not keep it open.
+void tst_ContactForm::failedPostOnCloseStillCloses()
+{
+    m_fixture.exec({QStringLiteral("CREATE TRIGGER NoOrganization BEFORE UPDATE ON Organization "
+                                   "BEGIN SELECT RAISE(ABORT, 'locked'); END")});
+    m_fixture.connect();
+    Data->AuthoringMode = true;
+    auto screen = openScreen();
+    screen->fldCounty->setFocus();
+    screen->fldCounty->selectAll();
+    QTest::keyClicks(screen->fldCounty, QStringLiteral("Lakeside"));
+    QTest::mouseClick(screen->Button1, Qt::LeftButton);
+
+    QCOMPARE(m_fixture.messages->shown.size(), 1);
+    QVERIFY(!screen->isVisible());
+    QCOMPARE(screen->result(), int(QDialog::Rejected));
+    QVERIFY(!Data->AuthoringMode);
+    QCOMPARE(Data->tblOrganization->state(), kit::DatasetState::Browse);
+    Data->tblOrganization->refresh();
+    QCOMPARE(org(QStringLiteral("County"))->asString(), QStringLiteral("Lake"));
 }
 
 void tst_ContactForm::pickAnotherAuthority()
