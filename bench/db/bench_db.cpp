@@ -63,13 +63,15 @@ Fixture &fixture(int rows)
     return *f;
 }
 
-// The fixture's file with the journal and sync settings that kit::Database uses.
-sqlite3 *openAsTheLayerDoes(const Fixture &f)
+// The fixture's file with the journal and sync settings that kit::Database uses (sync false:
+// without waiting for the disk, to see the work apart from it).
+sqlite3 *openAsTheLayerDoes(const Fixture &f, bool sync = true)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(f.path.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", nullptr,
+                 nullptr, nullptr);
     return db;
 }
 
@@ -126,7 +128,6 @@ void BM_Dataset_RangeOnly(benchmark::State &state)
     for (auto _ : state)
         t->setRange({sop(rng)});
 }
-BENCHMARK(BM_Dataset_RangeOnly)->Arg(10000);
 
 void BM_Sqlite_RangeWalk(benchmark::State &state)
 {
@@ -167,6 +168,7 @@ void BM_Sqlite_RangeWalk(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kStepsPerSop);
 }
 
+// Arg 1 is 1 for posts synced to disk (as the program does), 0 for the CPU cost alone.
 void BM_Dataset_Post1000(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
@@ -174,6 +176,8 @@ void BM_Dataset_Post1000(benchmark::State &state)
     db.setPath(f.path);
     auto t = stepsTable(&db);
     t->open();
+    if (state.range(1) == 0)
+        db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     kit::Field *order = t->fieldByName(QStringLiteral("SortOrder"));
     kit::Field *sopId = t->fieldByName(QStringLiteral("SOPId"));
     kit::Field *detail = t->fieldByName(QStringLiteral("StepDetail"));
@@ -195,7 +199,7 @@ void BM_Dataset_Post1000(benchmark::State &state)
 void BM_Sqlite_Post1000(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    sqlite3 *db = openAsTheLayerDoes(f);
+    sqlite3 *db = openAsTheLayerDoes(f, state.range(1) != 0);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO SOPSteps (SortOrder, SOPId, StepDetail) VALUES (?, ?, ?)",
                        -1, &st, nullptr);
@@ -271,10 +275,15 @@ void BM_Sqlite_EditSpread1000(benchmark::State &state)
 
 BENCHMARK(BM_Dataset_EditSpread1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite_EditSpread1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dataset_RangeOnly)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_Dataset_RangeWalk)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_Sqlite_RangeWalk)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_Dataset_Post1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sqlite_Post1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dataset_Post1000)
+    ->ArgsProduct({{10000, 100000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_Post1000)
+    ->ArgsProduct({{10000, 100000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

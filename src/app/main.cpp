@@ -20,8 +20,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+    TfrmMainMenu::applyApplicationSettings();
     Skin::install();
 
     // The help file "Velmora": F1 opens the focused window's context in the help viewer.

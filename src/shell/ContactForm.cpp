@@ -1,6 +1,7 @@
 #include "ContactForm.h"
 
 #include <data/SOPData.h>
+#include <kit/services/Messages.h>
 #include <kit/widgets/DbLineEdit.h>
 #include <kit/widgets/LinkLabel.h>
 #include <kit/widgets/LookupCombo.h>
@@ -55,7 +56,7 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setMinimumSize(343, 63);
+    Panel1->setFixedSize(343, 63);
     lblBanner = new QLabel(QStringLiteral("VELMORA"), Panel1);
     lblBanner->setObjectName(QStringLiteral("lblBanner"));
     lblBanner->setFont(pixelFont(QStringLiteral("Arial"), 21, true));
@@ -100,7 +101,7 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
     Button1 = new QPushButton(QStringLiteral("Close Form"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setFont(textFont);
-    Button1->setMinimumSize(75, 25);
+    Button1->setFixedSize(75, 25);
     for (QPushButton *b : {btnLoadImage, Button1})
         b->setAutoDefault(false);
     for (QWidget *w : {static_cast<QWidget *>(btnLoadImage), static_cast<QWidget *>(lblWebSite),
@@ -160,7 +161,7 @@ void TfrmContactInformation::buildLayout()
     auto *header = new QHBoxLayout;
     header->setSpacing(14);
     header->addWidget(Image1, 0, Qt::AlignTop);
-    header->addWidget(Panel1, 1, Qt::AlignTop);
+    header->addWidget(Panel1, 1, Qt::AlignTop | Qt::AlignLeft);
 
     auto *cityRow = new QHBoxLayout;
     cityRow->setSpacing(0);
@@ -184,8 +185,8 @@ void TfrmContactInformation::buildLayout()
     fields->setContentsMargins(35, 0, 9, 0);
     fields->setSpacing(6);
     fields->addWidget(fldFacName);
-    fields->addWidget(fldAddress);
-    fields->addWidget(fldAddress2);
+    fields->addWidget(fldAddress, 0, Qt::AlignLeft);
+    fields->addWidget(fldAddress2, 0, Qt::AlignLeft);
     fields->addLayout(cityRow);
     fields->addSpacing(4);
     fields->addLayout(phoneRow);
@@ -203,13 +204,12 @@ void TfrmContactInformation::buildLayout()
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(20, 0, 18, 0);
     bottom->addWidget(btnLoadImage, 0, Qt::AlignBottom);
-    bottom->addStretch(1);
     bottom->addLayout(webCell);
     bottom->addStretch(1);
     bottom->addWidget(Button1, 0, Qt::AlignBottom);
 
     auto *form = new QVBoxLayout(this);
-    form->setContentsMargins(10, 4, 10, 12);
+    form->setContentsMargins(10, 4, 10, 16);
     form->setSpacing(8);
     form->addLayout(header);
     form->addSpacing(6);
@@ -268,7 +268,15 @@ void TfrmContactInformation::FormClose()
     // Address changes typed in authoring mode are stored when the window closes, rather than
     // left pending in the table, where the end of the program would drop them.
     kit::Table *organization = Data->tblOrganization;
-    if (organization->isActive() && organization->state() != kit::DatasetState::Browse)
-        organization->post();
+    if (organization->isActive() && organization->state() != kit::DatasetState::Browse) {
+        try {
+            organization->post();
+        } catch (const std::exception &error) {
+            // The window has no cancel button: a change that cannot be stored must not keep
+            // it open. It is reported and dropped.
+            kit::Messages::instance().showError(error);
+            organization->cancel();
+        }
+    }
     Data->AuthoringMode = false;
 }

@@ -81,7 +81,7 @@ TfrmFacilityInfo::TfrmFacilityInfo(QWidget *parent)
 
     fldFontType = new kit::FontList(this);
     fldFontType->setObjectName(QStringLiteral("fldFontType"));
-    fldFontType->setMinimumWidth(186);
+    fldFontType->setFixedWidth(186);
     // Where Arial itself is not installed, the family that the system shows for it.
     if (!fldFontType->selectByName(QStringLiteral("Arial")))
         fldFontType->selectByName(QFontInfo(QFont(QStringLiteral("Arial"))).family());
@@ -170,11 +170,14 @@ void TfrmFacilityInfo::buildLayout()
     address->addLayout(stacked(QStringLiteral("Name"), fldName));
     address->addLayout(stacked(QStringLiteral("Address"), fldAddress));
     address->addLayout(stacked(QStringLiteral("Address"), fldAddress2));
+    address->addSpacing(5);
     address->addLayout(cityRow);
+    address->addSpacing(3);
     address->addLayout(phoneRow);
 
     auto *logo = new QVBoxLayout;
     logo->setSpacing(6);
+    logo->addSpacing(7);
     logo->addWidget(btnLoadImage);
     logo->addWidget(imgLoaded, 0, Qt::AlignHCenter);
     logo->addWidget(btnClearImage);
@@ -187,40 +190,40 @@ void TfrmFacilityInfo::buildLayout()
 
     auto *web = new QHBoxLayout;
     web->addWidget(caption(QStringLiteral("Email"), fldWebSite));
-    web->addSpacing(12);
+    web->addSpacing(2);
     web->addWidget(fldWebSite, 1);
 
     auto *type = new QHBoxLayout;
     type->addWidget(caption(QStringLiteral("Facility Type"), fldTypeofFacility));
-    type->addSpacing(12);
+    type->addSpacing(2);
     type->addWidget(fldTypeofFacility, 1);
 
     auto *font = new QHBoxLayout;
+    font->setSpacing(3);
     font->addWidget(caption(QStringLiteral("Default Font"), fldFontType));
-    font->addSpacing(12);
+    font->addSpacing(21);
     font->addWidget(fldFontType);
-    font->addSpacing(20);
+    font->addSpacing(14);
     font->addWidget(caption(QStringLiteral("Font Size"), fldFontSize));
-    font->addSpacing(8);
     font->addWidget(fldFontSize);
     font->addStretch(1);
 
     auto *lower = new QVBoxLayout;
     lower->setContentsMargins(0, 0, 82, 0);
-    lower->setSpacing(14);
+    lower->setSpacing(16);
     lower->addLayout(web);
     lower->addLayout(type);
     lower->addLayout(font);
 
     auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(15, 0, 36, 0);
+    buttons->setContentsMargins(15, 0, 49, 0);
     buttons->addWidget(btnClose);
     buttons->addStretch(1);
     buttons->addWidget(btnSave);
 
     auto *form = new QVBoxLayout(this);
-    form->setContentsMargins(35, 12, 22, 18);
-    form->setSpacing(14);
+    form->setContentsMargins(35, 12, 22, 30);
+    form->setSpacing(17);
     form->addLayout(top);
     form->addLayout(lower);
     form->addStretch(1);

@@ -106,6 +106,13 @@ TfrmMainMenu::TfrmMainMenu(QWidget *parent)
 
 TfrmMainMenu::~TfrmMainMenu() = default;
 
+void TfrmMainMenu::applyApplicationSettings()
+{
+    // The title of the task-bar button and of plain messages. No display name of its own:
+    // the window system would append it to every window's caption.
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+}
+
 QString TfrmMainMenu::publisherAddress()
 {
     return QStringLiteral("https://www.velmora.example/");
@@ -147,6 +154,7 @@ void TfrmMainMenu::buildStatusBar()
     RzStatusBar1 = new QStatusBar(this);
     RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
     RzStatusBar1->setSizeGripEnabled(false);
+    RzStatusBar1->setFixedHeight(19);
     setStatusBar(RzStatusBar1);
 
     auto *panel = new QWidget(RzStatusBar1);
@@ -179,8 +187,7 @@ void TfrmMainMenu::buildStatusBar()
 QPushButton *TfrmMainMenu::authoringButton(const QString &caption)
 {
     auto *button = new QPushButton(caption, centralWidget());
-    button->setMinimumSize(196, 25);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setFixedSize(196, 25);
     QSizePolicy policy = button->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     button->setSizePolicy(policy);

@@ -24,6 +24,9 @@ public:
     explicit TfrmMainMenu(QWidget *parent = nullptr);
     ~TfrmMainMenu() override;
 
+    // The application's own settings, made once at program start before any window exists.
+    static void applyApplicationSettings();
+
     // The publisher's web address shown in the status line.
     static QString publisherAddress();
 

@@ -151,6 +151,9 @@ void tst_Questionnaire::layout()
         Skin::install();
     auto form = openForm(QStringLiteral("...."));
     QCOMPARE(form->windowTitle(), QStringLiteral("Questionnaire"));
+    // 827 x 268 outside; the program's dialogs have a 4-pixel border and a 30-pixel caption, as
+    // the facility screen's 605 x 479 around its 597 x 445.
+    QCOMPARE(form->size(), QSize(819, 234));
     QCOMPARE(form->fldResponse->title(), QStringLiteral("Response"));
     QCOMPARE(form->fldResponse->items(), (QStringList{"Yes", "No"}));
     QCOMPARE(form->fldResponse->button(Yes)->text(), QStringLiteral("Yes"));

@@ -110,6 +110,8 @@ void tst_QuestPrompt::window()
 {
     TfrmQuestPrompt prompt;
     QCOMPARE(prompt.windowTitle(), QStringLiteral("Questionnaire"));
+    // 728 x 375 outside, less a 4-pixel border and a 30-pixel caption.
+    QCOMPARE(prompt.size(), QSize(720, 341));
     QVERIFY(!prompt.property("helpContext").isValid());
     QCOMPARE(prompt.btnQuestion->text(), QStringLiteral("Begin the Questionnaire"));
     QCOMPARE(prompt.btnQuestion->font().pointSize(), 10);

@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -76,4 +78,33 @@ QString ShellFixture::writeJpeg(const QString &name, int width, int height,
     if (!image.save(file, "JPEG"))
         throw std::runtime_error("cannot write the JPEG fixture");
     return file;
+}
+
+void ShellFixture::addPlaceColumns()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("place");
+}
+
+void ShellFixture::addPlace(const char *control, int left, int top, int width, int height)
+{
+    QTest::newRow(control) << QString::fromLatin1(control) << QRect(left, top, width, height);
+}
+
+void ShellFixture::comparePlace(const QWidget &screen)
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, place);
+    const auto *widget = screen.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    const QRect actual = widget->geometry();
+    // Text heights differ a little between fonts; the places may move by as much.
+    constexpr int slack = 4;
+    QVERIFY2(qAbs(actual.left() - place.left()) <= slack
+                 && qAbs(actual.top() - place.top()) <= slack,
+             qPrintable(QStringLiteral("at %1, %2").arg(actual.left()).arg(actual.top())));
+    if (place.width() > 0)
+        QCOMPARE(actual.width(), place.width());
+    if (place.height() > 0)
+        QCOMPARE(actual.height(), place.height());
 }

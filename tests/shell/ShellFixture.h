@@ -2,6 +2,7 @@
 
 #include <kit/services/ScriptedMessages.h>
 
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -10,6 +11,8 @@
 // What every shell test stands on: a temporary folder as the current directory with a fixture
 // database "Data/Velmora.sqlite" built from the real schema, scripted message boxes, and the
 // data module `Data`. Call setUp() in init() and tearDown() in cleanup().
+class QWidget;
+
 class ShellFixture
 {
 public:
@@ -29,6 +32,12 @@ public:
     QString appPath() const;
 
     kit::ScriptedMessages *messages = nullptr;
+
+    // A data table of control places: the columns, one row (left, top and width; a height of 0
+    // is the control's own), and the check of the current row's control on an open screen.
+    static void addPlaceColumns();
+    static void addPlace(const char *control, int left, int top, int width, int height = 0);
+    static void comparePlace(const QWidget &screen);
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

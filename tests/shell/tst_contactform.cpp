@@ -63,8 +63,11 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void places_data();
+    void places();
     void plainMode();
     void authoringModeForOneOpening();
+    void failedPostOnCloseStillCloses();
     void pickAnotherAuthority();
     void closeUpWithoutPickRefreshes();
     void blankWebAddress();
@@ -121,6 +124,34 @@ std::unique_ptr<TfrmContactInformation> tst_ContactForm::openScreen()
     if (!QTest::qWaitForWindowActive(screen.get()))
         qWarning("the screen did not become active");
     return screen;
+}
+
+void tst_ContactForm::places_data()
+{
+    ShellFixture::addPlaceColumns();
+    ShellFixture::addPlace("Image1", 10, 4, 86, 81);
+    ShellFixture::addPlace("Panel1", 110, 5, 343, 63);
+    ShellFixture::addPlace("fldFacName", 45, 102, 411);
+    ShellFixture::addPlace("fldAddress", 45, 129, 406);
+    ShellFixture::addPlace("fldAddress2", 45, 156, 406);
+    ShellFixture::addPlace("fldCity", 45, 184, 131);
+    ShellFixture::addPlace("fldState", 192, 184, 36);
+    ShellFixture::addPlace("fldZip", 253, 184, 101);
+    ShellFixture::addPlace("fldPhone", 45, 231, 101);
+    ShellFixture::addPlace("fldFax", 177, 231, 111);
+    ShellFixture::addPlace("fldCounty", 303, 231, 136);
+    ShellFixture::addPlace("fldWebLink", 115, 306, 241);
+    ShellFixture::addPlace("btnLoadImage", 30, 308, 0);
+    ShellFixture::addPlace("Button1", 372, 308, 75, 25);
+}
+
+void tst_ContactForm::places()
+{
+    m_fixture.connect();
+    Data->AuthoringMode = true;
+    auto screen = openScreen();
+    QCOMPARE(screen->size(), QSize(475, 349));
+    ShellFixture::comparePlace(*screen);
 }
 
 void tst_ContactForm::plainMode()
@@ -186,6 +217,28 @@ void tst_ContactForm::authoringModeForOneOpening()
     auto again = openScreen();
     QVERIFY(again->fldCounty->isReadOnly());
     QVERIFY(again->btnLoadImage->isHidden());
+}
+
+// The window has no cancel button: a change that cannot be stored must not keep it open.
+void tst_ContactForm::failedPostOnCloseStillCloses()
+{
+    m_fixture.exec({QStringLiteral("CREATE TRIGGER NoOrganization BEFORE UPDATE ON Organization "
+                                   "BEGIN SELECT RAISE(ABORT, 'locked'); END")});
+    m_fixture.connect();
+    Data->AuthoringMode = true;
+    auto screen = openScreen();
+    screen->fldCounty->setFocus();
+    screen->fldCounty->selectAll();
+    QTest::keyClicks(screen->fldCounty, QStringLiteral("Lakeside"));
+    QTest::mouseClick(screen->Button1, Qt::LeftButton);
+
+    QCOMPARE(m_fixture.messages->shown.size(), 1);
+    QVERIFY(!screen->isVisible());
+    QCOMPARE(screen->result(), int(QDialog::Rejected));
+    QVERIFY(!Data->AuthoringMode);
+    QCOMPARE(Data->tblOrganization->state(), kit::DatasetState::Browse);
+    Data->tblOrganization->refresh();
+    QCOMPARE(org(QStringLiteral("County"))->asString(), QStringLiteral("Lake"));
 }
 
 void tst_ContactForm::pickAnotherAuthority()

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void cleanup();
 
     void windowAndControls();
+    void places_data();
+    void places();
     void emptyTableOpening();
     void openingShowsTheStoredRecord();
     void save_data();
@@ -182,6 +184,36 @@ void tst_FacilityInfo::windowAndControls()
     QVERIFY(!name.intersects(screen->imgLoaded->geometry()));
     QVERIFY(screen->fldWebSite->geometry().top() > screen->fldPhone->geometry().bottom());
     QVERIFY(screen->btnSave->geometry().left() > screen->btnClose->geometry().right());
+}
+
+void tst_FacilityInfo::places_data()
+{
+    ShellFixture::addPlaceColumns();
+    ShellFixture::addPlace("fldName", 35, 28, 406);
+    ShellFixture::addPlace("fldAddress", 35, 72, 406);
+    ShellFixture::addPlace("fldAddress2", 35, 119, 406);
+    ShellFixture::addPlace("fldCity", 35, 172, 131);
+    ShellFixture::addPlace("fldState", 182, 172, 36);
+    ShellFixture::addPlace("fldZip", 243, 172, 101);
+    ShellFixture::addPlace("fldPhone", 35, 221, 101);
+    ShellFixture::addPlace("fldFax", 167, 221, 111);
+    ShellFixture::addPlace("fldCounty", 293, 221, 136);
+    ShellFixture::addPlace("fldWebSite", 86, 261, 407);
+    ShellFixture::addPlace("fldTypeofFacility", 125, 301, 368);
+    ShellFixture::addPlace("imgLoaded", 473, 49, 102, 87);
+    ShellFixture::addPlace("fldFontType", 130, 340, 186);
+    ShellFixture::addPlace("fldFontSize", 394, 338, 48);
+    ShellFixture::addPlace("btnClose", 50, 390, 106, 25);
+    ShellFixture::addPlace("btnSave", 420, 390, 106, 25);
+    ShellFixture::addPlace("btnClearImage", 473, 145, 102);
+    ShellFixture::addPlace("btnLoadImage", 473, 19, 102);
+}
+
+void tst_FacilityInfo::places()
+{
+    auto screen = openScreen();
+    QCOMPARE(screen->size(), QSize(597, 445));
+    ShellFixture::comparePlace(*screen);
 }
 
 void tst_FacilityInfo::emptyTableOpening()

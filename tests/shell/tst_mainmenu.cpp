@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 
@@ -72,7 +73,9 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void applicationTitle();
     void windowAndMenu();
+    void places();
     void startSettings();
     void startSequence_data();
     void startSequence();
@@ -157,6 +160,20 @@ std::unique_ptr<TfrmMainMenu> tst_MainMenu::startedWindow()
     return w;
 }
 
+void tst_MainMenu::applicationTitle()
+{
+    const QString previous = QCoreApplication::applicationName();
+    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(previous); });
+    TfrmMainMenu::applyApplicationSettings();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Velmora"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Velmora"));
+    // A display name set apart from the name is appended by the window system to every
+    // window's caption ("Contact Information - Velmora", "Velmora   - Velmora"): the
+    // captions stay as the screens set them only while the display name follows the name.
+    QCoreApplication::setApplicationName(QStringLiteral("Probe"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Probe"));
+}
+
 void tst_MainMenu::windowAndMenu()
 {
     TfrmMainMenu w;
@@ -197,6 +214,26 @@ void tst_MainMenu::windowAndMenu()
     QVERIFY(w.Label1->text().isEmpty());
     // Creating the window touches no data.
     QVERIFY(!Data->tblFacility->isActive());
+}
+
+void tst_MainMenu::places()
+{
+    auto w = startedWindow();
+    const auto place = [&w](const QWidget *control) {
+        return QRect(control->mapTo(w.get(), QPoint(0, 0)), control->size());
+    };
+    QCOMPARE(w->size(), QSize(1029, 594));
+    QCOMPARE(w->RzStatusBar1->height(), 19);
+    QCOMPARE(place(w->RzStatusBar1).bottom(), w->height() - 1);
+    for (const QWidget *label : {static_cast<QWidget *>(w->Label2),
+                                 static_cast<QWidget *>(w->RzURLLabel1),
+                                 static_cast<QWidget *>(w->Label3)}) {
+        QVERIFY2(place(w->RzStatusBar1).contains(place(label)), qPrintable(label->objectName()));
+    }
+    // The hidden switch: an invisible area near the bottom left corner.
+    QCOMPARE(place(w->Label1), QRect(5, 525, 126, 31));
+    for (const QWidget *button : {w->btnFoodCode, w->Button2, w->Button1})
+        QCOMPARE(place(button).size(), QSize(196, 25));
 }
 
 void tst_MainMenu::startSettings()

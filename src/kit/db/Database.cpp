@@ -341,11 +341,23 @@ void Database::noteNestedWrite(Dataset *dataset)
         m_nestedWrites.push_back({m_savepointDepth, dataset});
 }
 
+void Database::execRaw(const QString &sql)
+{
+    sqlite3_stmt *st = rawStatement(sql);
+    const int rc = sqlite3_step(st);
+    const QString error = (rc == SQLITE_DONE || rc == SQLITE_ROW) ? QString() : rawError();
+    sqlite3_reset(st);
+    if (!error.isEmpty())
+        throw DbError(error);
+}
+
+// Savepoints are named by their depth: nested ones differ, and the few statements are prepared
+// once for every post of the run.
 Database::Transaction::Transaction(Database &db)
     : m_db(db)
-    , m_name(QStringLiteral("velmora_sp%1").arg(++db.m_savepointCounter))
+    , m_name(QStringLiteral("velmora_sp%1").arg(db.m_savepointDepth + 1))
 {
-    m_db.exec(QStringLiteral("SAVEPOINT ") + m_name);
+    m_db.execRaw(QStringLiteral("SAVEPOINT ") + m_name);
     ++m_db.m_savepointDepth;
 }
 
@@ -355,8 +367,8 @@ Database::Transaction::~Transaction()
         return;
     const int depth = m_db.m_savepointDepth--;
     try {
-        m_db.exec(QStringLiteral("ROLLBACK TO ") + m_name);
-        m_db.exec(QStringLiteral("RELEASE ") + m_name);
+        m_db.execRaw(QStringLiteral("ROLLBACK TO ") + m_name);
+        m_db.execRaw(QStringLiteral("RELEASE ") + m_name);
     } catch (const DbError &) {
         // The connection is gone; there is nothing left to undo.
     }
@@ -383,7 +395,7 @@ Database::Transaction::~Transaction()
 
 void Database::Transaction::commit()
 {
-    m_db.exec(QStringLiteral("RELEASE ") + m_name);
+    m_db.execRaw(QStringLiteral("RELEASE ") + m_name);
     m_done = true;
     const int depth = m_db.m_savepointDepth--;
     // Writes nested in this savepoint now belong to the one around it, if any.

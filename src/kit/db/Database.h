@@ -54,6 +54,8 @@ public:
     // Binds a value in the form toSqlValue() gives (position from 1).
     static void rawBind(sqlite3_stmt *statement, int position, const QVariant &value);
     QString rawError() const;
+    // Runs one statement through a cached raw statement.
+    void execRaw(const QString &sql);
 
     // Runs one statement, throwing DbError with the database's message on failure.
     void exec(const QString &sql);

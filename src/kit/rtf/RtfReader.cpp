@@ -5,6 +5,7 @@
 #include "RtfKeyword.h"
 #include "RtfLexer.h"
 #include "RtfListTables.h"
+#include "RtfPictureReader.h"
 
 #include <QHash>
 
@@ -126,11 +127,7 @@ private:
 
     RtfListTables m_listTables{RtfReader::maxTableEntries};
 
-    RtfPicture m_picture;
-    bool m_pictureUsable = false;
-    int m_scaleX = 100;
-    int m_scaleY = 100;
-    char m_pendingNibble = -1;
+    RtfPictureReader m_picture;
 
     RtfDocumentAssembler m_assembler;
     QString m_text;
@@ -325,10 +322,7 @@ void Parser::controlWord(const RtfToken &token)
         return;
     case K::Pict:
         s.destination = Destination::Picture;
-        m_picture = RtfPicture{};
-        m_pictureUsable = false;
-        m_scaleX = m_scaleY = 100;
-        m_pendingNibble = -1;
+        m_picture.begin();
         return;
     case K::Pn:
         s.destination = Destination::Pn;
@@ -369,21 +363,8 @@ void Parser::controlWord(const RtfToken &token)
         m_listTables.overrideTableWord(keyword, p);
         return;
     case Destination::Picture:
-        switch (keyword) {
-        case K::Pngblip:
-            m_picture.format = RtfPicture::Format::Png;
-            m_pictureUsable = true;
-            return;
-        case K::Jpegblip:
-            m_picture.format = RtfPicture::Format::Jpeg;
-            m_pictureUsable = true;
-            return;
-        case K::Picwgoal: m_picture.widthTwips = std::max(clampTwips(p), 0); return;
-        case K::Pichgoal: m_picture.heightTwips = std::max(clampTwips(p), 0); return;
-        case K::Picscalex: m_scaleX = std::clamp(p, 1, 100000); return;
-        case K::Picscaley: m_scaleY = std::clamp(p, 1, 100000); return;
-        default: return;
-        }
+        m_picture.word(keyword, p);
+        return;
     case Destination::Pn:
         switch (keyword) {
         case K::Pnlvlblt: s.pnStyle = RtfListStyle::Bullet; return;
@@ -543,19 +524,7 @@ void Parser::text(QByteArrayView bytes)
                 commitColor();
         return;
     case Destination::Picture:
-        for (const char b : bytes) {
-            const int v = (b >= '0' && b <= '9') ? b - '0'
-                        : (b >= 'a' && b <= 'f') ? b - 'a' + 10
-                        : (b >= 'A' && b <= 'F') ? b - 'A' + 10 : -1;
-            if (v < 0)
-                continue;
-            if (m_pendingNibble < 0) {
-                m_pendingNibble = char(v);
-            } else {
-                m_picture.data.append(char(m_pendingNibble * 16 + v));
-                m_pendingNibble = -1;
-            }
-        }
+        m_picture.hexText(bytes);
         return;
     default:
         return;
@@ -572,7 +541,7 @@ void Parser::hexByte(unsigned char byte)
 void Parser::binary(QByteArrayView bytes)
 {
     if (state().destination == Destination::Picture)
-        m_picture.data.append(bytes.data(), bytes.size());
+        m_picture.binary(bytes);
 }
 
 const RtfCodePage &Parser::codePage()
@@ -719,13 +688,11 @@ void Parser::endRow()
 
 void Parser::finishPicture()
 {
-    if (!m_pictureUsable || m_picture.data.isEmpty() || state().destination != Destination::Body)
+    std::optional<RtfPicture> picture = m_picture.finish();
+    if (!picture || state().destination != Destination::Body)
         return;
-    m_picture.widthTwips = clampTwips(int(qint64(m_picture.widthTwips) * m_scaleX / 100));
-    m_picture.heightTwips = clampTwips(int(qint64(m_picture.heightTwips) * m_scaleY / 100));
     flushText();
-    m_assembler.appendPicture(std::move(m_picture), resolve(state().chars));
-    m_picture = RtfPicture{};
+    m_assembler.appendPicture(std::move(*picture), resolve(state().chars));
 }
 
 void Parser::commitFont()

@@ -19,6 +19,7 @@ private slots:
     void deepNesting();
     void hugeInputsStayBounded();
     void fontTableWithoutGroups();
+    void pictures();
 };
 
 static QByteArray rtf(const char *body)
@@ -268,6 +269,28 @@ void tst_RtfReader::fontTableWithoutGroups()
     QCOMPARE(runs[0].text, u"\u0430"_qs);
     QCOMPARE(runs[0].format.font, u"Cyr"_qs);
     QCOMPARE(runs[1].format.font, u"Times"_qs);
+}
+
+void tst_RtfReader::pictures()
+{
+    const RtfReadResult result = RtfReader::read(
+        rtf("a{\\pict\\jpegblip\\picwgoal100\\pichgoal50\\picscalex200 ffd8\r\nFFe0}"
+            "{\\pict\\wmetafile8\\picwgoal9 0102}"
+            "{\\*\\shppict{\\pict{\\*\\blipuid 00}\\pngblip\\bin2 \x89P}}"
+            "{\\nonshppict{\\pict\\wmetafile8 01}}{\\pict\\pngblip}b\\par"));
+    QVERIFY(!result.damaged);
+    const auto &runs = std::get<RtfParagraph>(result.document.blocks.at(0)).runs;
+    QCOMPARE(runs.size(), 4);
+    QCOMPARE(runs[0].text, u"a"_qs);
+    QVERIFY(runs[1].picture);
+    QCOMPARE(runs[1].picture->format, RtfPicture::Format::Jpeg);
+    QCOMPARE(runs[1].picture->data, QByteArray("\xff\xd8\xff\xe0"));
+    QCOMPARE(runs[1].picture->widthTwips, 200);
+    QCOMPARE(runs[1].picture->heightTwips, 50);
+    QVERIFY(runs[2].picture);
+    QCOMPARE(runs[2].picture->format, RtfPicture::Format::Png);
+    QCOMPARE(runs[2].picture->data, QByteArray("\x89P"));
+    QCOMPARE(runs[3].text, u"b"_qs);
 }
 
 QTEST_APPLESS_MAIN(tst_RtfReader)

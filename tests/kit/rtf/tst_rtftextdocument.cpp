@@ -26,6 +26,7 @@ private slots:
     void editorDocumentToRtf();
     void pictureSurvives();
     void emptyAndDamagedInput();
+    void pastedImageIsStoredAsPng();
     void libreOfficeFilesThroughTheEditor_data();
     void libreOfficeFilesThroughTheEditor();
 };
@@ -175,6 +176,28 @@ void tst_RtfTextDocument::emptyAndDamagedInput()
     QCOMPARE(doc.toPlainText(), u"broken"_qs);
     const RtfDocument back = RtfReader::read(documentToRtf(QTextDocument())).document;
     QCOMPARE(rtfPlainText(back), u"\n"_qs);
+}
+
+void tst_RtfTextDocument::pastedImageIsStoredAsPng()
+{
+    // An editor holds pasted pictures as QImage resources, without encoded bytes.
+    QTextDocument doc;
+    QImage image(10, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    doc.addResource(QTextDocument::ImageResource, QUrl(u"pasted"_qs), image);
+    QTextCursor cursor(&doc);
+    cursor.insertText(u"x"_qs);
+    QTextImageFormat format;
+    format.setName(u"pasted"_qs);
+    cursor.insertImage(format);
+    const RtfDocument back = RtfReader::read(documentToRtf(doc)).document;
+    const auto &runs = std::get<RtfParagraph>(back.blocks.at(0)).runs;
+    QCOMPARE(runs.size(), 2);
+    QVERIFY(runs[1].picture);
+    QCOMPARE(runs[1].picture->format, RtfPicture::Format::Png);
+    QCOMPARE(QImage::fromData(runs[1].picture->data).size(), QSize(10, 4));
+    QCOMPARE(runs[1].picture->widthTwips, 150);
+    QCOMPARE(runs[1].picture->heightTwips, 60);
 }
 
 void tst_RtfTextDocument::libreOfficeFilesThroughTheEditor_data()
