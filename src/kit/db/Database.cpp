@@ -284,6 +284,26 @@ QVariant Database::toSqlValue(const QVariant &value)
     }
 }
 
+namespace {
+
+// Reads the integer of a numeric value without Qt's general conversion: ordering records by
+// their keys is the inner loop of every post.
+qlonglong integerOf(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(v.constData());
+    case QMetaType::Bool:
+        return *static_cast<const bool *>(v.constData()) ? 1 : 0;
+    default:
+        return v.toLongLong();
+    }
+}
+
+} // namespace
+
 int Database::compareSqlValues(const QVariant &a, const QVariant &b)
 {
     auto classOf = [](const QVariant &v) {
@@ -314,8 +334,8 @@ int Database::compareSqlValues(const QVariant &a, const QVariant &b)
     case 1: {
         const bool integral = a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double;
         if (integral) {
-            const qlonglong x = a.toLongLong();
-            const qlonglong y = b.toLongLong();
+            const qlonglong x = integerOf(a);
+            const qlonglong y = integerOf(b);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         const double x = a.toDouble();
@@ -339,6 +359,16 @@ void Database::noteNestedWrite(Dataset *dataset)
 {
     if (m_savepointDepth > 0)
         m_nestedWrites.push_back({m_savepointDepth, dataset});
+}
+
+int Database::rawChanges() const
+{
+    return m_handle ? sqlite3_changes(m_handle) : 0;
+}
+
+qint64 Database::rawLastInsertRowid() const
+{
+    return m_handle ? sqlite3_last_insert_rowid(m_handle) : 0;
 }
 
 void Database::execRaw(const QString &sql)

@@ -54,6 +54,9 @@ public:
     // Binds a value in the form toSqlValue() gives (position from 1).
     static void rawBind(sqlite3_stmt *statement, int position, const QVariant &value);
     QString rawError() const;
+    // Rows changed by the last raw write, and the rowid of the last insert.
+    int rawChanges() const;
+    qint64 rawLastInsertRowid() const;
     // Runs one statement through a cached raw statement.
     void execRaw(const QString &sql);
 

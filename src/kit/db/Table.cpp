@@ -179,6 +179,7 @@ int Table::valueIndexOf(const QString &column) const
 
 void Table::prepareOpen()
 {
+    m_writeSql.clear();
     const QStringList stored = database()->tableColumns(m_tableName);
     if (stored.isEmpty())
         throw DbError(QStringLiteral("Table '%1' does not exist").arg(m_tableName));
@@ -302,57 +303,70 @@ std::vector<Row> Table::fetchRows()
     return rows;
 }
 
+QString Table::writeSql(bool inserting, const QByteArray &mask) const
+{
+    const QString cached = m_writeSql.value(mask);
+    if (!cached.isEmpty())
+        return cached;
+    QStringList columns;
+    for (int i = 0; i < mask.size() - 1; ++i) {
+        if (mask[i + 1] == '1')
+            columns << quoted(m_columns[i]);
+    }
+    QString sql;
+    if (!inserting) {
+        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                  .arg(quoted(m_tableName), columns.join(QStringLiteral(" = ?, ")));
+    } else if (columns.isEmpty()) {
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_tableName));
+    } else {
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(m_tableName), columns.join(u", "),
+                       QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+    }
+    m_writeSql.insert(mask, sql);
+    return sql;
+}
+
 void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &changed)
 {
-    QStringList columns;
-    QVariantList values;
+    // Which columns are written, as the key of the statement text: 'i'/'u' then one flag each.
+    QByteArray mask(fieldCount() + 1, '0');
+    mask[0] = inserting ? 'i' : 'u';
+    int written = 0;
     int autoIncIndex = -1;
     for (int i = 0; i < fieldCount(); ++i) {
-        Field *f = field(i);
-        if (f->kind() == FieldKind::AutoInc && row.values[i].isNull()) {
+        if (field(i)->kind() == FieldKind::AutoInc && row.values[i].isNull()) {
             autoIncIndex = i;
             continue;
         }
         if (inserting ? row.values[i].isNull() : !changed[size_t(i)])
             continue;
-        columns << m_columns[i];
-        values << Database::toSqlValue(row.values[i]);
+        mask[i + 1] = '1';
+        ++written;
     }
-    QString sql;
-    if (inserting) {
-        if (columns.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_tableName));
-        } else {
-            QStringList cols;
-            for (const QString &c : std::as_const(columns))
-                cols << quoted(c);
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoted(m_tableName), cols.join(u", "),
-                           QStringList(columns.size(), QStringLiteral("?")).join(u", "));
-        }
-    } else {
-        if (columns.isEmpty())
-            return;
-        QStringList sets;
-        for (const QString &c : std::as_const(columns))
-            sets << quoted(c) + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                  .arg(quoted(m_tableName), sets.join(u", "));
-        values << row.rowid;
+    if (!inserting && written == 0)
+        return;
+    sqlite3_stmt *st = database()->rawStatement(writeSql(inserting, mask));
+    int position = 0;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (mask[i + 1] == '1')
+            Database::rawBind(st, ++position, Database::toSqlValue(row.values[i]));
     }
-    QSqlQuery &q = database()->prepared(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        throw DbError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
-    if (!inserting && q.numRowsAffected() == 0) {
-        q.finish();
+    if (!inserting)
+        sqlite3_bind_int64(st, ++position, row.rowid);
+    const int rc = sqlite3_step(st);
+    const QString error = rc == SQLITE_DONE ? QString() : database()->rawError();
+    sqlite3_reset(st);
+    if (!error.isEmpty())
+        throw DbError(QStringLiteral("%1: %2").arg(objectName(), error));
+    if (!inserting && database()->rawChanges() == 0) {
         throw DbError(QStringLiteral("%1: Record not found: it was deleted after it was read, "
                                      "so the change is not saved")
                           .arg(objectName()));
     }
     if (inserting) {
-        row.rowid = q.lastInsertId().toLongLong();
+        row.rowid = database()->rawLastInsertRowid();
         if (autoIncIndex >= 0)
             row.values[autoIncIndex] = integerValue(row.rowid);
     } else if (!m_rowidAlias.isEmpty()) {
@@ -368,7 +382,6 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
                     ? QVariant(row.rowid)
                     : QVariant();
     }
-    q.finish();
 }
 
 void Table::deleteRecord(const Row &row)
@@ -405,9 +418,9 @@ bool Table::rowBelongs(const Row &row) const
 
 bool Table::rowLess(const Row &a, const Row &b) const
 {
+    // compareSqlValues orders Booleans and dates as their stored forms already.
     for (int idx : m_keyValueIndex) {
-        const int c = Database::compareSqlValues(Database::toSqlValue(a.values.value(idx)),
-                                                 Database::toSqlValue(b.values.value(idx)));
+        const int c = Database::compareSqlValues(a.values.at(idx), b.values.at(idx));
         if (c != 0)
             return c < 0;
     }

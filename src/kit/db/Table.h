@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "FilterExpression.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace kit {
@@ -70,6 +71,7 @@ private:
     QString columnOf(const QString &fieldName) const;
     QVariant storedValue(const Row &row, const QString &column) const;
     QString selectSql() const;
+    QString writeSql(bool inserting, const QByteArray &mask) const;
     // Key values in the bound form, checked against the current index.
     QVariantList boundKeyValues(const QVariantList &keyValues, const char *what) const;
 
@@ -89,6 +91,7 @@ private:
     QString m_selectSql;
     mutable QString m_selectCache; // the statement for the current index, range and filter
     mutable QByteArray m_selectCacheKey;
+    mutable QHash<QByteArray, QString> m_writeSql; // by written columns
 };
 
 } // namespace kit
