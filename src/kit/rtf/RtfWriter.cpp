@@ -75,6 +75,7 @@ private:
     void number(int value) { m_out += QByteArray::number(value); }
 
     QByteArray m_out;
+    qsizetype m_estimate = 0;
     QHash<QString, int> m_fontIndex;
     QList<QString> m_fonts;
     std::vector<RtfColor> m_colors;
@@ -88,7 +89,8 @@ QByteArray Emitter::run(const RtfDocument &document)
     document.forEachParagraph([this](const RtfParagraph &p) { collect(p); });
     if (m_fonts.isEmpty())
         collect(RtfCharFormat{});
-    m_out.reserve(1024 + document.blocks.size() * 64);
+    // Text as it is plus some 40 bytes of control words per run: one allocation, mostly.
+    m_out.reserve(1024 + m_estimate);
     header();
     for (const RtfBlock &block : document.blocks) {
         if (const auto *p = std::get_if<RtfParagraph>(&block))
@@ -116,8 +118,11 @@ void Emitter::collect(const RtfCharFormat &format)
 
 void Emitter::collect(const RtfParagraph &paragraph)
 {
-    for (const RtfRun &run : paragraph.runs)
+    m_estimate += 64;
+    for (const RtfRun &run : paragraph.runs) {
         collect(run.format);
+        m_estimate += 40 + run.text.size() + (run.picture ? 2 * run.picture->data.size() : 0);
+    }
     collect(paragraph.markFormat);
     const RtfParagraphFormat &f = paragraph.format;
     if (f.listStyle == RtfListStyle::None)
