@@ -73,6 +73,28 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
     } else if (f.lineSpacing < 0) {
         format.setLineHeight(pixels(-f.lineSpacing), QTextBlockFormat::FixedHeight);
     }
+    if (!f.tabStops.isEmpty()) {
+        QList<QTextOption::Tab> tabs;
+        tabs.reserve(f.tabStops.size());
+        for (const RtfTabStop &stop : f.tabStops) {
+            switch (stop.kind) {
+            case RtfTabKind::Left:
+                tabs.append(QTextOption::Tab(pixels(stop.position), QTextOption::LeftTab));
+                break;
+            case RtfTabKind::Center:
+                tabs.append(QTextOption::Tab(pixels(stop.position), QTextOption::CenterTab));
+                break;
+            case RtfTabKind::Right:
+                tabs.append(QTextOption::Tab(pixels(stop.position), QTextOption::RightTab));
+                break;
+            case RtfTabKind::Decimal:
+                tabs.append(QTextOption::Tab(pixels(stop.position), QTextOption::DelimiterTab,
+                                             QLatin1Char('.')));
+                break;
+            }
+        }
+        format.setTabPositions(tabs);
+    }
     return format;
 }
 

@@ -171,6 +171,17 @@ RtfParagraph Extractor::paragraph(const QTextBlock &block)
     default:
         break;
     }
+    for (const QTextOption::Tab &tab : bf.tabPositions()) {
+        RtfTabStop stop;
+        stop.position = std::max(0, twips(tab.position));
+        switch (tab.type) {
+        case QTextOption::LeftTab: stop.kind = RtfTabKind::Left; break;
+        case QTextOption::RightTab: stop.kind = RtfTabKind::Right; break;
+        case QTextOption::CenterTab: stop.kind = RtfTabKind::Center; break;
+        case QTextOption::DelimiterTab: stop.kind = RtfTabKind::Decimal; break;
+        }
+        p.format.setTabStop(stop);
+    }
     m_previous = p.format;
     p.markFormat = charFormat(block.charFormat());
     for (auto it = block.begin(); !it.atEnd(); ++it) {

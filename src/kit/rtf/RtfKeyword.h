@@ -14,6 +14,8 @@ enum class RtfKeyword {
     Dn, U, Uc,
     // paragraph
     Pard, Par, Sect, Line, Tab, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Sl, Slmult,
+    // tab stops
+    Tx, Tb, Tqr, Tqc, Tqdec, Tldot, Tlmdot, Tlhyph, Tlul, Tlth, Tleq,
     // special characters
     Emdash, Endash, Emspace, Enspace, Qmspace, Bullet, Lquote, Rquote, Ldblquote, Rdblquote,
     // fields and pictures

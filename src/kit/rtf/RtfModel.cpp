@@ -1,6 +1,18 @@
 #include "RtfModel.h"
 
+#include <algorithm>
+
 namespace kit {
+
+void RtfParagraphFormat::setTabStop(const RtfTabStop &stop)
+{
+    const auto at = std::lower_bound(tabStops.begin(), tabStops.end(), stop.position,
+                                     [](const RtfTabStop &t, int p) { return t.position < p; });
+    if (at != tabStops.end() && at->position == stop.position)
+        *at = stop;
+    else
+        tabStops.insert(at, stop);
+}
 
 QString RtfParagraph::text() const
 {

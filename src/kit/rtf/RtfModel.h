@@ -67,6 +67,20 @@ enum class RtfAlignment { Left, Center, Right, Justify };
 
 enum class RtfListStyle { None, Bullet, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
 
+enum class RtfTabKind { Left, Center, Right, Decimal };
+
+// What fills the space before the stop. QTextDocument has no leaders: the editors drop them.
+enum class RtfTabLeader { None, Dots, MiddleDots, Hyphens, Underline, ThickLine, Equals };
+
+struct RtfTabStop
+{
+    int position = 0;       // twips from the left margin
+    RtfTabKind kind = RtfTabKind::Left;
+    RtfTabLeader leader = RtfTabLeader::None;
+
+    bool operator==(const RtfTabStop &) const = default;
+};
+
 struct RtfParagraphFormat
 {
     RtfAlignment alignment = RtfAlignment::Left;
@@ -83,7 +97,11 @@ struct RtfParagraphFormat
     RtfListStyle listStyle = RtfListStyle::None;
     int listId = 0;         // paragraphs with the same id and level count on together
     int listLevel = 0;      // 0..8
+    // Ascending by position, one stop per position; none: the default stops every half inch.
+    QList<RtfTabStop> tabStops;
 
+    // Puts the stop in position order; one already at its position is replaced.
+    void setTabStop(const RtfTabStop &stop);
     bool operator==(const RtfParagraphFormat &) const = default;
 };
 

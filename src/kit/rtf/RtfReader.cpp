@@ -48,6 +48,7 @@ struct GroupState
     int listOverride = 0;                   // \ls; 0 for none
     RtfListStyle pnStyle = RtfListStyle::None;   // old-style \pn numbering
     int unicodeSkip = 1;                    // \uc
+    RtfTabStop nextTab;                     // kind and leader given before its \tx
 };
 
 struct FontEntry
@@ -94,6 +95,7 @@ private:
     void finishPicture();
     void commitFont();
     void commitColor();
+    void tabStop(GroupState &s, int position);
 
     const RtfCodePage &codePage();
     RtfCharFormat resolve(const CharState &chars) const;
@@ -414,6 +416,7 @@ void Parser::controlWord(const RtfToken &token)
         s.inTable = false;
         s.listOverride = 0;
         s.pnStyle = RtfListStyle::None;
+        s.nextTab = RtfTabStop{};
         break;
     case K::Par: case K::Sect: endParagraph(false); break;
     case K::Line: appendChar(QChar::LineSeparator); break;
@@ -429,6 +432,17 @@ void Parser::controlWord(const RtfToken &token)
     case K::Sa: pf.spaceAfter = clampTwips(p); break;
     case K::Sl: pf.lineSpacing = clampTwips(p); break;
     case K::Slmult: pf.lineMultiple = on; break;
+    case K::Tqr: s.nextTab.kind = RtfTabKind::Right; break;
+    case K::Tqc: s.nextTab.kind = RtfTabKind::Center; break;
+    case K::Tqdec: s.nextTab.kind = RtfTabKind::Decimal; break;
+    case K::Tldot: s.nextTab.leader = RtfTabLeader::Dots; break;
+    case K::Tlmdot: s.nextTab.leader = RtfTabLeader::MiddleDots; break;
+    case K::Tlhyph: s.nextTab.leader = RtfTabLeader::Hyphens; break;
+    case K::Tlul: s.nextTab.leader = RtfTabLeader::Underline; break;
+    case K::Tlth: s.nextTab.leader = RtfTabLeader::ThickLine; break;
+    case K::Tleq: s.nextTab.leader = RtfTabLeader::Equals; break;
+    case K::Tx: tabStop(s, p); break;
+    case K::Tb: s.nextTab = RtfTabStop{}; break;   // bar tabs draw a line; not kept
     case K::Emdash: appendChar(0x2014); break;
     case K::Endash: appendChar(0x2013); break;
     case K::Emspace: appendChar(0x2003); break;
@@ -711,6 +725,18 @@ void Parser::commitColor()
         m_colors.push_back(m_colorSet ? std::optional<RtfColor>(m_color) : std::nullopt);
     m_color = RtfColor{};
     m_colorSet = false;
+}
+
+void Parser::tabStop(GroupState &s, int position)
+{
+    RtfTabStop stop = s.nextTab;
+    s.nextTab = RtfTabStop{};
+    if (s.paragraph.tabStops.size() >= RtfReader::maxTabStops) {
+        m_damaged = true;
+        return;
+    }
+    stop.position = std::clamp(position, 0, RtfDocumentAssembler::maxBoundary);
+    s.paragraph.setTabStop(stop);
 }
 
 } // namespace

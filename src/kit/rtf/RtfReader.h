@@ -21,6 +21,7 @@ class RtfReader
 public:
     static constexpr int maxDepth = 256;
     static constexpr int maxTableEntries = 4096;
+    static constexpr int maxTabStops = 64;      // per paragraph, as word processors allow
 
     static RtfReadResult read(QByteArrayView rtf);
 };

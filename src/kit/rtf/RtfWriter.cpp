@@ -70,6 +70,7 @@ private:
     void table(const RtfTable &table);
     void charFormat(const RtfCharFormat &format);
     void listText(const RtfParagraph &paragraph);
+    void tabStops(const QList<RtfTabStop> &stops);
     void text(QStringView text, bool fontName = false);
     void picture(const RtfPicture &picture);
     void number(int value) { m_out += QByteArray::number(value); }
@@ -287,6 +288,7 @@ void Emitter::paragraph(const RtfParagraph &p, bool inTable, bool lastInCell)
         number(f.lineSpacing);
         m_out += f.lineMultiple ? "\\slmult1" : "\\slmult0";
     }
+    tabStops(f.tabStops);
     if (f.listStyle != RtfListStyle::None) {
         m_out += "\\ls";
         number(f.listId);
@@ -310,6 +312,29 @@ void Emitter::paragraph(const RtfParagraph &p, bool inTable, bool lastInCell)
         m_out += '}';
     }
     m_out += lastInCell ? "\\cell\n" : "\\par\n";
+}
+
+void Emitter::tabStops(const QList<RtfTabStop> &stops)
+{
+    for (const RtfTabStop &stop : stops) {
+        switch (stop.kind) {
+        case RtfTabKind::Left: break;
+        case RtfTabKind::Center: m_out += "\\tqc"; break;
+        case RtfTabKind::Right: m_out += "\\tqr"; break;
+        case RtfTabKind::Decimal: m_out += "\\tqdec"; break;
+        }
+        switch (stop.leader) {
+        case RtfTabLeader::None: break;
+        case RtfTabLeader::Dots: m_out += "\\tldot"; break;
+        case RtfTabLeader::MiddleDots: m_out += "\\tlmdot"; break;
+        case RtfTabLeader::Hyphens: m_out += "\\tlhyph"; break;
+        case RtfTabLeader::Underline: m_out += "\\tlul"; break;
+        case RtfTabLeader::ThickLine: m_out += "\\tlth"; break;
+        case RtfTabLeader::Equals: m_out += "\\tleq"; break;
+        }
+        m_out += "\\tx";
+        number(stop.position);
+    }
 }
 
 void Emitter::table(const RtfTable &t)

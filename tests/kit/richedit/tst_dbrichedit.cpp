@@ -5,6 +5,7 @@
 #include "kit/db/Table.h"
 #include "kit/richedit/DbRichEdit.h"
 #include "kit/richedit/RichEditWindow.h"
+#include "kit/richedit/TabsDialog.h"
 #include "kit/rtf/RtfTextDocument.h"
 #include "kit/services/ScriptedMessages.h"
 #include "kit/spell/LiveSpelling.h"
@@ -56,6 +57,7 @@ private slots:
     void editorWindow_data();
     void editorWindow();
     void underlinesNeverReachField();
+    void tabStopsReachField();
 
 private:
     std::unique_ptr<Table> resultTable(const QString &name);
@@ -307,6 +309,50 @@ void tst_DbRichEdit::underlinesNeverReachField()
             QCOMPARE(f.underlineStyle(), QTextCharFormat::NoUnderline);
         }
     }
+}
+
+void tst_DbRichEdit::tabStopsReachField()
+{
+    // Through the tab dialog in the field's own editor...
+    m_edit->menuAction(RichEdit::MenuAction::Tabs)->trigger();
+    auto *dialog = m_edit->findChild<kit::TabsDialog *>();
+    QVERIFY(dialog);
+    dialog->setStop(1.5);
+    dialog->setStop(0.5);
+    dialog->accept();
+    QCOMPARE(m_table->state(), DatasetState::Edit);
+    m_table->post();
+    // ...and through the editor window's copy, a right-aligned stop on a new paragraph.
+    kit::RichEditWindow *window = m_edit->openEditorWindow();
+    QTextCursor c(window->editor()->document());
+    c.movePosition(QTextCursor::End);
+    QTextBlockFormat right;
+    right.setTabPositions({QTextOption::Tab(480, QTextOption::RightTab)});
+    c.insertBlock(right);
+    c.insertText(QStringLiteral("Total\t12"));
+    window->action(QStringLiteral("saveAndExit"))->trigger();
+    m_table->post();
+
+    // What is stored, read back as another screen would.
+    auto other = resultTable(QStringLiteral("tblOther"));
+    other->open();
+    other->setRange({1});
+    const QByteArray stored = other->fieldByName(QStringLiteral("Result"))->asBytes();
+    QVERIFY2(stored.contains("\\tx720\\tx2160"), stored.constData());
+    QVERIFY2(stored.contains("\\tqr\\tx7200"), stored.constData());
+    m_table->next();
+    m_table->prior();
+    const QTextBlock first = m_edit->document()->firstBlock();
+    QCOMPARE(first.text(), QStringLiteral("Result 1"));
+    const QList<QTextOption::Tab> left = first.blockFormat().tabPositions();
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(left[0].position, 48.0);
+    QCOMPARE(left[1].position, 144.0);
+    QCOMPARE(left[1].type, QTextOption::LeftTab);
+    const QTextBlock second = first.next();
+    QCOMPARE(second.text(), QStringLiteral("Total\t12"));
+    QCOMPARE(second.blockFormat().tabPositions(),
+             QList<QTextOption::Tab>({QTextOption::Tab(480, QTextOption::RightTab)}));
 }
 
 QTEST_MAIN(tst_DbRichEdit)

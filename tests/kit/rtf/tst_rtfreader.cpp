@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <array>
+
 using namespace kit;
 
 class tst_RtfReader : public QObject
@@ -15,6 +17,8 @@ private slots:
     void characterFormat();
     void groupScopedParagraphProperties();
     void paragraphFormat();
+    void tabStops_data();
+    void tabStops();
     void colourAndFontIndexesOutOfRange();
     void deepNesting();
     void hugeInputsStayBounded();
@@ -216,6 +220,68 @@ void tst_RtfReader::paragraphFormat()
     const RtfParagraph empty = std::get<RtfParagraph>(blocks.at(2));
     QVERIFY(empty.runs.isEmpty());
     QCOMPARE(empty.markFormat.halfPoints, 40);
+}
+
+// One word per stop: kind letter (l, c, r, d), position, then the leader's mark if any.
+static QString describe(const QList<RtfTabStop> &stops)
+{
+    QStringList words;
+    for (const RtfTabStop &stop : stops) {
+        static constexpr std::array leaders{"", ".", "m", "-", "_", "t", "="};
+        words << QLatin1Char("lcrd"[int(stop.kind)]) + QString::number(stop.position)
+                     + QLatin1String(leaders[size_t(stop.leader)]);
+    }
+    return words.join(u' ');
+}
+
+void tst_RtfReader::tabStops_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("expected");    // describe() of each paragraph's stops
+    QTest::addColumn<bool>("damaged");
+
+    QTest::newRow("right then left") << rtf("\\tqr\\tx2880\\tx5760 a\\tab b\\par")
+                                     << QStringList{"r2880 l5760"} << false;
+    QTest::newRow("centre, decimal, leaders")
+        << rtf("\\tqc\\tldot\\tx1440\\tqdec\\tx3000\\tlhyph\\tx4000\\tlmdot\\tlul\\tx5000"
+               "\\tlth\\tx6000\\tleq\\tx7000 a\\par")
+        << QStringList{"c1440. d3000 l4000- l5000_ l6000t l7000="} << false;
+    QTest::newRow("kept in position order, one per position")
+        << rtf("\\tx5760\\tx2880\\tqr\\tx5760 a\\par") << QStringList{"l2880 r5760"} << false;
+    QTest::newRow("bar tab ignored, its kind not passed on")
+        << rtf("\\tqr\\tb1000\\tx2000 a\\par") << QStringList{"l2000"} << false;
+    QTest::newRow("out of range positions clamped")
+        << rtf("\\tx-50\\tx99999999 a\\par") << QStringList{"l0 l316800"} << false;
+    QTest::newRow("kept until pard") << rtf("\\tx720 a\\par b\\par\\pard c\\par")
+                                     << QStringList{"l720", "l720", ""} << false;
+    QTest::newRow("pard drops a pending kind") << rtf("\\tqr\\pard\\tx720 a\\par")
+                                               << QStringList{"l720"} << false;
+    QTest::newRow("group scoped") << rtf("{\\tqc\\tx720 a\\par}b\\par")
+                                  << QStringList{"c720", ""} << false;
+    QTest::newRow("in table cells")
+        << rtf("\\trowd\\cellx3000\\pard\\intbl\\tqr\\tx2000 a\\cell\\row\\pard b\\par")
+        << QStringList{"r2000", ""} << false;
+    QByteArray many;
+    for (int i = 1; i <= RtfReader::maxTabStops + 6; ++i)
+        many += "\\tx" + QByteArray::number(i * 10);
+    QStringList capped;
+    for (int i = 1; i <= RtfReader::maxTabStops; ++i)
+        capped << u"l"_qs + QString::number(i * 10);
+    QTest::newRow("capped per paragraph") << rtf(many + " a\\par") << QStringList{capped.join(u' ')}
+                                          << true;
+}
+
+void tst_RtfReader::tabStops()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, damaged);
+    const RtfReadResult result = RtfReader::read(input);
+    QStringList found;
+    result.document.forEachParagraph(
+        [&](const RtfParagraph &p) { found << describe(p.format.tabStops); });
+    QCOMPARE(found, expected);
+    QCOMPARE(result.damaged, damaged);
 }
 
 void tst_RtfReader::colourAndFontIndexesOutOfRange()

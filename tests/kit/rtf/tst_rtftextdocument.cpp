@@ -24,6 +24,7 @@ private slots:
     void documentRoundTrip_data();
     void documentRoundTrip();
     void editorDocumentToRtf();
+    void tabStopsThroughTheDocument();
     void pictureSurvives();
     void emptyAndDamagedInput();
     void pastedImageIsStoredAsPng();
@@ -44,7 +45,8 @@ void tst_RtfTextDocument::formatsReachTheDocument()
     QVERIFY(rtfToDocument("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
                           "{\\colortbl;\\red255\\green0\\blue0;}"
                           "\\qc\\fs28{\\b B}{\\i\\f1 I}{\\cf1\\ul U}{\\super S}\\par"
-                          "\\pard\\li1440\\ri720\\fi-360\\sb120\\sa240\\sl360\\slmult1 x\\par}",
+                          "\\pard\\li1440\\ri720\\fi-360\\sb120\\sa240\\sl360\\slmult1"
+                          "\\tqr\\tx2880\\tqc\\tx4320\\tqdec\\tx5760\\tx7200 x\\par}",
                           &doc));
     QCOMPARE(doc.toPlainText(), u"BIUS\nx"_qs);
     QCOMPARE(doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
@@ -64,6 +66,13 @@ void tst_RtfTextDocument::formatsReachTheDocument()
     QCOMPARE(second.bottomMargin(), 16.0);
     QCOMPARE(second.lineHeight(), 150.0);
     QCOMPARE(second.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    // Tab stops in document pixels, like the indents.
+    const QList<QTextOption::Tab> tabs{{192, QTextOption::RightTab},
+                                       {288, QTextOption::CenterTab},
+                                       {384, QTextOption::DelimiterTab, u'.'},
+                                       {480, QTextOption::LeftTab}};
+    QCOMPARE(second.tabPositions(), tabs);
+    QVERIFY(doc.firstBlock().blockFormat().tabPositions().isEmpty());
 }
 
 void tst_RtfTextDocument::documentRoundTrip_data()
@@ -77,6 +86,10 @@ void tst_RtfTextDocument::documentRoundTrip_data()
     QTest::newRow("paragraph formats")
         << head + "\\qr\\li100\\ri200\\fi-100\\sb20\\sa40 a\\par\\pard\\qj\\sl-300\\slmult0 b"
                   "\\par\\pard\\sl300\\slmult0 c\\par\\pard\\fs44\\par}";
+    QTest::newRow("tab stops")
+        << head + "\\tqr\\tx2880\\tx5760 a\\tab b\\tab c\\par b\\par"
+                  "\\pard\\tqc\\tx105\\tqdec\\tx210 d\\par\\pard e\\par"
+                  "\\trowd\\cellx3000\\pard\\intbl\\tx1005 f\\cell\\row\\pard g\\par}";
     QTest::newRow("lists")
         << head + "{\\*\\listtable{\\list{\\listlevel\\levelnfc23}{\\listlevel\\levelnfc0}"
                   "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
@@ -140,6 +153,41 @@ void tst_RtfTextDocument::editorDocumentToRtf()
             != std::get<RtfParagraph>(blocks[3]).format.listId);
     QVERIFY(std::holds_alternative<RtfTable>(blocks[4]));
     QVERIFY(std::get<RtfParagraph>(blocks[5]).runs[0].format.italic);
+}
+
+void tst_RtfTextDocument::tabStopsThroughTheDocument()
+{
+    // Stops as the editor's ruler and tab dialog set them, in document pixels.
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(u"Item\tQty\tPrice"_qs);
+    QTextBlockFormat format;
+    const QList<QTextOption::Tab> tabs{{72, QTextOption::LeftTab},
+                                       {200, QTextOption::CenterTab},
+                                       {300, QTextOption::RightTab},
+                                       {400.5, QTextOption::DelimiterTab, u','}};
+    format.setTabPositions(tabs);
+    cursor.mergeBlockFormat(format);
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.insertText(u"no stops"_qs);
+    const QByteArray rtf = documentToRtf(doc);
+    QVERIFY2(rtf.contains("\\tx1080\\tqc\\tx3000\\tqr\\tx4500\\tqdec\\tx6008"), rtf.constData());
+    QTextDocument back;
+    QVERIFY(rtfToDocument(rtf, &back));
+    QCOMPARE(back.blockCount(), 2);
+    const QList<QTextOption::Tab> expected{{72, QTextOption::LeftTab},
+                                           {200, QTextOption::CenterTab},
+                                           {300, QTextOption::RightTab},
+                                           {400.5333333333333, QTextOption::DelimiterTab, u'.'}};
+    const QList<QTextOption::Tab> read = back.firstBlock().blockFormat().tabPositions();
+    QCOMPARE(read.size(), expected.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        QCOMPARE(read[i].type, expected[i].type);
+        QCOMPARE(read[i].delimiter, expected[i].delimiter);
+        QVERIFY(qAbs(read[i].position - expected[i].position) < 1e-9);
+    }
+    QVERIFY(back.lastBlock().blockFormat().tabPositions().isEmpty());
+    QCOMPARE(documentToRtf(back), rtf);
 }
 
 void tst_RtfTextDocument::pictureSurvives()

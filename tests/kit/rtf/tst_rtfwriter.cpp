@@ -49,6 +49,10 @@ static RtfDocument builtModel()
     body.format.firstLineIndent = -180;
     body.format.lineSpacing = 276;
     body.format.lineMultiple = true;
+    body.format.tabStops = {{1440, RtfTabKind::Left, RtfTabLeader::None},
+                            {2880, RtfTabKind::Center, RtfTabLeader::Dots},
+                            {4320, RtfTabKind::Right, RtfTabLeader::Hyphens},
+                            {5760, RtfTabKind::Decimal, RtfTabLeader::None}};
     for (const RtfListStyle style : {RtfListStyle::Bullet, RtfListStyle::Decimal}) {
         for (int level = 0; level < 2; ++level) {
             RtfParagraph &item = doc.addParagraph(QStringLiteral("item"), base);
@@ -65,6 +69,8 @@ static RtfDocument builtModel()
             cell.rightBoundary = 2000 * (c + 1);
             RtfParagraph p;
             p.markFormat = base;
+            if (c == 2)
+                p.format.tabStops = {{900, RtfTabKind::Right, RtfTabLeader::Equals}};
             p.runs.append(RtfRun{base, QStringLiteral("r%1c%2").arg(r).arg(c), std::nullopt});
             cell.paragraphs.append(p);
             if (c == 1)
@@ -122,6 +128,7 @@ void tst_RtfWriter::builtModelReadsBack()
     const QByteArray out = RtfWriter::write(doc);
     QVERIFY(out.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
     QVERIFY(out.contains("\\fs20"));        // half points
+    QVERIFY(out.contains("\\tx1440\\tqc\\tldot\\tx2880\\tqr\\tlhyph\\tx4320\\tqdec\\tx5760"));
     const RtfReadResult back = RtfReader::read(out);
     QVERIFY(!back.damaged);
     QCOMPARE(back.document.blocks.size(), doc.blocks.size());
@@ -140,6 +147,10 @@ void tst_RtfWriter::roundTrip_data()
     QTest::newRow("code page") << head + "\\f1 \\'cf\\'f0\\par}";
     QTest::newRow("paragraphs") << head + "\\qc\\li10\\ri20\\fi-30\\sb40\\sa50\\sl-300 a\\par"
                                           "\\pard\\qj\\sl360\\slmult1\\par\\pard\\fs8\\par}";
+    QTest::newRow("tab stops")
+        << head + "\\tqr\\tldot\\tx2880\\tx5760 a\\tab b\\tab c\\par b\\par"
+                  "\\pard\\tqc\\tx100\\tqdec\\tlth\\tx200 d\\par\\pard e\\par"
+                  "\\trowd\\cellx3000\\pard\\intbl\\tlul\\tx1000 f\\cell\\row}";
     QTest::newRow("old-style bullets")
         << head + "{\\*\\pn\\pnlvlblt}{\\pntext x}one\\par{\\pntext x}two\\par\\pard three\\par}";
     QTest::newRow("table") << head + "\\trowd\\cellx100\\cellx300\\intbl a\\cell b\\par c\\cell"
