@@ -29,18 +29,33 @@ void RtfDocumentAssembler::appendText(const QString &text, RtfCharFormat format)
         && m_paragraph.runs.last().format == format) {
         m_paragraph.runs.last().text += text;
     } else {
-        m_paragraph.runs.append(RtfRun{std::move(format), text, std::nullopt});
+        appendRun(RtfRun{std::move(format), text, std::nullopt});
     }
 }
 
 void RtfDocumentAssembler::appendPicture(RtfPicture picture, RtfCharFormat format)
 {
-    m_paragraph.runs.append(RtfRun{std::move(format), QString(), std::move(picture)});
+    appendRun(RtfRun{std::move(format), QString(), std::move(picture)});
+}
+
+void RtfDocumentAssembler::appendRun(RtfRun &&run)
+{
+    // A first append would make room for two runs; most short paragraphs have one.
+    if (m_paragraph.runs.isEmpty())
+        m_paragraph.runs.reserve(1);
+    m_paragraph.runs.append(std::move(run));
 }
 
 void RtfDocumentAssembler::endParagraph(const RtfParagraphFormat &format,
                                         const RtfCharFormat &mark, bool inTable)
 {
+    if (m_paragraphs >= m_maxParagraphs) {
+        m_full = true;
+        m_damaged = true;
+        m_paragraph = RtfParagraph{};
+        return;
+    }
+    ++m_paragraphs;
     m_paragraph.format = format;
     m_paragraph.markFormat = mark;
     for (RtfRun &run : m_paragraph.runs)
@@ -63,6 +78,8 @@ void RtfDocumentAssembler::endParagraph(const RtfParagraphFormat &format,
 void RtfDocumentAssembler::endCell(const RtfParagraphFormat &format, const RtfCharFormat &mark)
 {
     endParagraph(format, mark, true);
+    if (m_full)
+        return;     // no cell without its paragraph
     if (m_row.cells.size() >= maxCells) {
         m_damaged = true;
     } else {
@@ -110,6 +127,9 @@ RtfDocument RtfDocumentAssembler::finish(const RtfParagraphFormat &format,
         m_cellParagraphs.clear();
     }
     closeTable();
+    // Growth leaves up to half the list unused; a long text is worth the one copy.
+    if (m_document.blocks.capacity() > 4096 + m_document.blocks.size() * 5 / 4)
+        m_document.blocks.squeeze();
     return std::move(m_document);
 }
 

@@ -15,6 +15,9 @@ public:
     // The reader clamps \cellx to 0..maxBoundary.
     static constexpr int maxBoundary = 316800;
 
+    // Paragraphs past maxParagraphs are dropped and make the document damaged.
+    explicit RtfDocumentAssembler(int maxParagraphs) : m_maxParagraphs(maxParagraphs) {}
+
     void appendText(const QString &text, RtfCharFormat format);
     void appendPicture(RtfPicture picture, RtfCharFormat format);
     void endParagraph(const RtfParagraphFormat &format, const RtfCharFormat &mark, bool inTable);
@@ -26,8 +29,11 @@ public:
     // Closes what is still open and hands over the document.
     RtfDocument finish(const RtfParagraphFormat &format, const RtfCharFormat &mark);
     bool damaged() const { return m_damaged; }
+    // A paragraph past the cap came: nothing more will be kept.
+    bool full() const { return m_full; }
 
 private:
+    void appendRun(RtfRun &&run);
     void closeTable();
 
     RtfDocument m_document;
@@ -36,7 +42,10 @@ private:
     RtfTableRow m_row;
     RtfTable m_table;
     std::vector<int> m_lastBoundaries;
+    int m_maxParagraphs;
+    int m_paragraphs = 0;
     bool m_damaged = false;
+    bool m_full = false;
 };
 
 } // namespace kit

@@ -131,7 +131,7 @@ private:
 
     RtfPictureReader m_picture;
 
-    RtfDocumentAssembler m_assembler;
+    RtfDocumentAssembler m_assembler{RtfReader::maxParagraphs};
     QString m_text;
     CharState m_textChars;
     std::vector<int> m_cellBoundaries;
@@ -148,7 +148,7 @@ RtfReadResult Parser::run()
     m_stack.emplace_back();
     RtfToken token;
     bool started = false;
-    while (true) {
+    while (!m_assembler.full()) {
         m_lexer.next(token);
         if (token.kind == RtfToken::Kind::End)
             break;

@@ -15,13 +15,21 @@ struct RtfReadResult
 };
 
 // Reads RTF into the plain model. Never recurses on the input; group depth, font, colour and
-// list tables are capped, so hostile input costs time and memory linear in its size.
+// list tables, tab stops and the number of paragraphs are capped, so hostile input costs time
+// linear in its size and memory bounded by the caps.
 class RtfReader
 {
 public:
     static constexpr int maxDepth = 256;
     static constexpr int maxTableEntries = 4096;
     static constexpr int maxTabStops = 64;      // per paragraph, as word processors allow
+    // Paragraphs kept, those in table cells included; every cell holds at least one and every
+    // row at least one cell, so this caps cells and rows as well. Some 1,000 pages: a hundred
+    // times the longest text the program ships. In the model an empty paragraph costs about
+    // 170 bytes and a one-letter paragraph in a table row about 600, so a file of nothing but
+    // paragraph marks stays under 10 MB, and one of tiny table rows near 30 MB. Reading stops
+    // at the cap.
+    static constexpr int maxParagraphs = 50000;
 
     static RtfReadResult read(QByteArrayView rtf);
 };

@@ -1,5 +1,6 @@
 #include "RtfReader.h"
 #include "RtfText.h"
+#include "RtfWriter.h"
 
 #include <QTest>
 
@@ -22,6 +23,8 @@ private slots:
     void colourAndFontIndexesOutOfRange();
     void deepNesting();
     void hugeInputsStayBounded();
+    void paragraphCap_data();
+    void paragraphCap();
     void fontTableWithoutGroups();
     void pictures();
 };
@@ -324,6 +327,57 @@ void tst_RtfReader::hugeInputsStayBounded()
     const RtfReadResult result = RtfReader::read(input);
     QVERIFY(result.damaged);
     QCOMPARE(rtfPlainText(result.document), u"x\n"_qs);
+}
+
+void tst_RtfReader::paragraphCap_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("word");      // repeated after the head
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<bool>("damaged");
+
+    const int cap = RtfReader::maxParagraphs;
+    const QByteArray par = "\\par ";
+    QTest::newRow("par up to the cap") << QByteArray() << par << cap << QByteArray() << cap
+                                       << false;
+    QTest::newRow("text after the last par kept")
+        << QByteArray() << par << cap << QByteArray("x") << cap << true;
+    QTest::newRow("par past the cap") << QByteArray() << par << cap + 1000 << QByteArray() << cap
+                                      << true;
+    QTest::newRow("table paragraphs past the cap")
+        << QByteArray() << QByteArray("\\intbl\\par ") << cap + 1000 << QByteArray() << cap
+        << true;
+    // The cap reached by a cell's end: no cell is kept without its paragraph.
+    QTest::newRow("one-cell rows past the cap")
+        << QByteArray() << QByteArray("\\cell\\row ") << cap + 1000 << QByteArray() << cap
+        << true;
+    // Reached inside a cell: the cell's earlier paragraph is kept, in a row of its own.
+    QTest::newRow("two-paragraph cells past the cap")
+        << QByteArray("x\\par ") << QByteArray("\\intbl a\\par b\\cell\\row ") << cap / 2 + 1000
+        << QByteArray() << cap << true;
+}
+
+void tst_RtfReader::paragraphCap()
+{
+    // A pile of empty paragraphs costs far more in the model than in the file: what is kept
+    // stops at the cap, and what is kept reads back as it is.
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, word);
+    QFETCH(int, repeats);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, paragraphs);
+    QFETCH(bool, damaged);
+    const QByteArray input = "{\\rtf1 " + head + word.repeated(repeats) + tail + '}';
+    const RtfReadResult result = RtfReader::read(input);
+    int count = 0;
+    result.document.forEachParagraph([&](const RtfParagraph &) { ++count; });
+    QCOMPARE(count, paragraphs);
+    QCOMPARE(result.damaged, damaged);
+    const RtfReadResult again = RtfReader::read(RtfWriter::write(result.document));
+    QVERIFY(!again.damaged);
+    QVERIFY(again.document == result.document);
 }
 
 void tst_RtfReader::fontTableWithoutGroups()
