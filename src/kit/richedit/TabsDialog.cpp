@@ -34,7 +34,7 @@ TabsDialog::TabsDialog(const QList<QTextOption::Tab> &tabs, QWidget *parent)
     m_position->setSingleStep(0.25);
     m_position->setSuffix(QStringLiteral(" in"));
     for (const QTextOption::Tab &tab : tabs)
-        setStop(tab.position / pixelsPerInch);
+        addStop(tab);
     auto *set = new QPushButton(QStringLiteral("Set"), this);
     auto *clear = new QPushButton(QStringLiteral("Clear"), this);
     auto *clearAllButton = new QPushButton(QStringLiteral("Clear All"), this);
@@ -59,8 +59,7 @@ QList<QTextOption::Tab> TabsDialog::tabPositions() const
 {
     QList<QTextOption::Tab> tabs;
     for (int i = 0; i < m_list->count(); ++i)
-        tabs.append(QTextOption::Tab(m_list->item(i)->text().toDouble() * pixelsPerInch,
-                                     QTextOption::LeftTab));
+        tabs.append(m_list->item(i)->data(Qt::UserRole).value<QTextOption::Tab>());
     std::sort(tabs.begin(), tabs.end(),
               [](const auto &a, const auto &b) { return a.position < b.position; });
     return tabs;
@@ -68,9 +67,16 @@ QList<QTextOption::Tab> TabsDialog::tabPositions() const
 
 void TabsDialog::setStop(double inches)
 {
-    const QString text = label(inches);
-    if (m_list->findItems(text, Qt::MatchExactly).isEmpty())
-        m_list->addItem(text);
+    addStop(QTextOption::Tab(inches * pixelsPerInch, QTextOption::LeftTab));
+}
+
+void TabsDialog::addStop(const QTextOption::Tab &tab)
+{
+    const QString text = label(tab.position / pixelsPerInch);
+    if (!m_list->findItems(text, Qt::MatchExactly).isEmpty())
+        return;
+    auto *item = new QListWidgetItem(text, m_list);
+    item->setData(Qt::UserRole, QVariant::fromValue(tab));
 }
 
 void TabsDialog::clearStop(double inches)

@@ -8,8 +8,9 @@ class QListWidget;
 
 namespace kit {
 
-// Left tab stops of the selected paragraphs, shown in inches; positions are document pixels,
-// 96 to the inch.
+// Tab stops of the selected paragraphs, shown in inches; positions are document pixels, 96 to
+// the inch. Stops set here are left stops; those the paragraph had (a right or decimal stop of
+// a stored text) keep their kind and exact position unless cleared.
 class TabsDialog : public QDialog
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     void clearAll();
 
 private:
+    void addStop(const QTextOption::Tab &tab);
+
     QListWidget *m_list;
     QDoubleSpinBox *m_position;
 };

@@ -47,6 +47,7 @@ private slots:
     void fontFromDialog();
     void paragraphFromDialog();
     void tabsFromDialog();
+    void tabsDialogKeepsStoredStops();
     void findAndReplace();
     void spellCheckFromMenu();
     void liveSpellingMenuOverUnderlinedWord();
@@ -243,6 +244,29 @@ void tst_RichEdit::tabsFromDialog()
     QCOMPARE(tabs.size(), 2);
     QCOMPARE(tabs.at(0).position, 72.0);
     QCOMPARE(tabs.at(1).position, 144.0);
+}
+
+void tst_RichEdit::tabsDialogKeepsStoredStops()
+{
+    // A stored text's right and decimal stops, off the dialog's hundredths of an inch.
+    QTextBlockFormat stored;
+    const QTextOption::Tab right(300.5, QTextOption::RightTab);
+    const QTextOption::Tab decimal(400, QTextOption::DelimiterTab, u'.');
+    stored.setTabPositions({right, decimal});
+    m_edit->textCursor().mergeBlockFormat(stored);
+    auto *dialog = openedDialog<kit::TabsDialog>(MA::Tabs);
+    QVERIFY(dialog);
+    dialog->setStop(1);
+    dialog->accept();
+    QCOMPARE(m_edit->textCursor().blockFormat().tabPositions(),
+             QList<QTextOption::Tab>({QTextOption::Tab(96, QTextOption::LeftTab), right,
+                                      decimal}));
+    auto *again = openedDialog<kit::TabsDialog>(MA::Tabs);
+    QVERIFY(again);
+    again->clearStop(300.5 / 96);
+    again->accept();
+    QCOMPARE(m_edit->textCursor().blockFormat().tabPositions(),
+             QList<QTextOption::Tab>({QTextOption::Tab(96, QTextOption::LeftTab), decimal}));
 }
 
 void tst_RichEdit::findAndReplace()
