@@ -1,6 +1,7 @@
 #include "RtfDocumentExtractor.h"
 
 #include "RtfDocumentBuilder.h"
+#include "RtfReader.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -172,6 +173,9 @@ RtfParagraph Extractor::paragraph(const QTextBlock &block)
         break;
     }
     for (const QTextOption::Tab &tab : bf.tabPositions()) {
+        // More would not read back whole.
+        if (p.format.tabStops.size() >= RtfReader::maxTabStops)
+            break;
         RtfTabStop stop;
         stop.position = std::max(0, twips(tab.position));
         switch (tab.type) {

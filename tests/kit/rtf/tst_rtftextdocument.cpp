@@ -188,6 +188,17 @@ void tst_RtfTextDocument::tabStopsThroughTheDocument()
     }
     QVERIFY(back.lastBlock().blockFormat().tabPositions().isEmpty());
     QCOMPARE(documentToRtf(back), rtf);
+
+    // No more stops are stored than are read back.
+    QList<QTextOption::Tab> many;
+    for (int i = 1; i <= RtfReader::maxTabStops + 5; ++i)
+        many.append(QTextOption::Tab(i * 10, QTextOption::LeftTab));
+    format.setTabPositions(many);
+    cursor.mergeBlockFormat(format);
+    const RtfReadResult capped = RtfReader::read(documentToRtf(doc));
+    QVERIFY(!capped.damaged);
+    QCOMPARE(std::get<RtfParagraph>(capped.document.blocks.last()).format.tabStops.size(),
+             RtfReader::maxTabStops);
 }
 
 void tst_RtfTextDocument::pictureSurvives()
