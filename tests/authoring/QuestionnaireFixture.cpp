@@ -42,17 +42,7 @@ QuestionnaireFixture::~QuestionnaireFixture()
 
 void QuestionnaireFixture::sql(const QStringList &statements)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("fixture"));
-        db.setDatabaseName(TData::databaseFileName());
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const QString &s : statements)
-            QVERIFY2(q.exec(s), qPrintable(s + QLatin1Char(' ') + q.lastError().text()));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    velmora::test::runStatements(TData::databaseFileName(), statements);
 }
 
 QList<QVariantList> QuestionnaireFixture::sqlRows(const QString &statement)

@@ -13,8 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -24,29 +22,25 @@ namespace {
 
 bool fillFixture()
 {
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("shots"));
-        db.setDatabaseName(TData::databaseFileName());
-        ok = db.open();
-        QSqlQuery q(db);
-        ok = ok
-             && q.exec(QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder, SOPRequired) "
-                                      "VALUES ('Cooling Potentially Hazardous Foods', 1, 0),"
-                                      " ('Date Marking', 2, 0)"))
-             && q.exec(QStringLiteral(
+    try {
+        velmora::test::runStatements(
+            TData::databaseFileName(),
+            {QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder, SOPRequired) "
+                            "VALUES ('Cooling Potentially Hazardous Foods', 1, 0),"
+                            " ('Date Marking', 2, 0)"),
+             QStringLiteral(
                  "INSERT INTO Questions (SortOrder, Title, SOPId, Completed, Response, Question) "
                  "VALUES (1, 'Cooling of cooked foods', 1, 1, 1, '{\\rtf1\\ansi{\\fonttbl{\\f0 "
                  "Arial;}}\\f0\\fs20 Do you cook food and then cool it for later use, for "
                  "example soups, sauces, chili, cooked rice or meats prepared ahead of "
                  "service?\\par}'),"
                  " (2, 'Ready-to-eat foods kept for more than 24 hours', 2, 1, 0, "
-                 "'{\\rtf1 Do you keep ready-to-eat foods for more than 24 hours?}')"));
-        db.close();
+                 "'{\\rtf1 Do you keep ready-to-eat foods for more than 24 hours?}')")});
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return false;
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("shots"));
-    return ok;
+    return true;
 }
 
 bool save(QWidget &window, const QString &path)

@@ -99,17 +99,7 @@ void tst_Data::cleanup()
 
 void tst_Data::exec(const QStringList &statements)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("setup"));
-        db.setDatabaseName(TData::databaseFileName());
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const QString &s : statements)
-            QVERIFY2(q.exec(s), qPrintable(s));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+    velmora::test::runStatements(TData::databaseFileName(), statements);
 }
 
 std::unique_ptr<TData> tst_Data::connect()

@@ -52,21 +52,8 @@ void ShellFixture::tearDown()
 
 void ShellFixture::exec(const QStringList &statements)
 {
-    const QString connection = QStringLiteral("shell-fixture");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(QDir(m_dir->path()).filePath(TData::databaseFileName()));
-        if (!db.open())
-            throw std::runtime_error("cannot open the fixture database");
-        QSqlQuery q(db);
-        for (const QString &s : statements) {
-            if (!q.exec(s))
-                throw std::runtime_error((s + QStringLiteral(": ") + q.lastError().text())
-                                             .toStdString());
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
+    velmora::test::runStatements(QDir(m_dir->path()).filePath(TData::databaseFileName()),
+                                 statements);
 }
 
 QString ShellFixture::writeJpeg(const QString &name, int width, int height,

@@ -42,22 +42,21 @@ QStringList schemaStatements()
     return statements;
 }
 
-void createDatabaseFromSchema(const QString &path)
+namespace {
+
+// Runs the statements in one transaction without syncs: a fixture is thrown away, and a sync
+// per statement makes every test slow on a busy disk. Returns the first error, or "".
+QString run(const QString &path, const QStringList &statements)
 {
-    if (QFileInfo::exists(path))
-        fail(QStringLiteral("%1 exists already").arg(path));
-    const QStringList statements = schemaStatements();
     const QString name = QStringLiteral("fixture-") + QUuid::createUuid().toString();
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open()) {
-            error = QStringLiteral("cannot create %1: %2").arg(path, db.lastError().text());
+            error = QStringLiteral("cannot open %1: %2").arg(path, db.lastError().text());
         } else {
             QSqlQuery query(db);
-            // One transaction without syncs: a fixture is thrown away, and a sync per statement
-            // makes every test slow on a busy disk.
             QStringList script{QStringLiteral("PRAGMA synchronous = OFF"),
                                QStringLiteral("BEGIN")};
             script << statements << QStringLiteral("COMMIT");
@@ -71,6 +70,25 @@ void createDatabaseFromSchema(const QString &path)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+} // namespace
+
+void createDatabaseFromSchema(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        fail(QStringLiteral("%1 exists already").arg(path));
+    const QString error = run(path, schemaStatements());
+    if (!error.isEmpty())
+        fail(error);
+}
+
+void runStatements(const QString &path, const QStringList &statements)
+{
+    if (!QFileInfo::exists(path))
+        fail(QStringLiteral("%1 does not exist").arg(path));
+    const QString error = run(path, statements);
     if (!error.isEmpty())
         fail(error);
 }

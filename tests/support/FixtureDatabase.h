@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora::test {
 
@@ -8,6 +9,10 @@ namespace velmora::test {
 // empty, by running the statements of src/data/schema.sql. Throws std::runtime_error when the
 // file exists already or a statement fails.
 void createDatabaseFromSchema(const QString &path);
+
+// Runs statements (test data) on an existing database file, all or nothing. Throws
+// std::runtime_error naming the statement that failed.
+void runStatements(const QString &path, const QStringList &statements);
 
 // The statements of an SQL script, comments dropped, one per entry (for tests that need to run
 // the schema on a connection of their own).

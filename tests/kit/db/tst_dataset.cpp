@@ -24,17 +24,8 @@ namespace {
 void createDatabase(const QString &path, const QStringList &inserts = {})
 {
     velmora::test::createDatabaseFromSchema(path);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("fixture"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const QString &insert : inserts)
-            QVERIFY2(q.exec(insert), qPrintable(insert));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    if (!inserts.isEmpty())
+        velmora::test::runStatements(path, inserts);
 }
 
 } // namespace
