@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
 
@@ -86,7 +87,6 @@ void Database::disconnect()
 {
     if (!m_connected)
         return;
-    m_statements.clear();
     for (sqlite3_stmt *st : std::as_const(m_rawStatements))
         sqlite3_finalize(st);
     m_rawStatements.clear();
@@ -105,18 +105,6 @@ QSqlDatabase Database::connection()
 {
     connect();
     return QSqlDatabase::database(m_connectionName, false);
-}
-
-QSqlQuery &Database::prepared(const QString &sql)
-{
-    auto it = m_statements.find(sql);
-    if (it != m_statements.end())
-        return it.value();
-    QSqlQuery q(connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), sql));
-    return m_statements.insert(sql, q).value();
 }
 
 sqlite3_stmt *Database::rawStatement(const QString &sql)
@@ -371,14 +359,18 @@ qint64 Database::rawLastInsertRowid() const
     return m_handle ? sqlite3_last_insert_rowid(m_handle) : 0;
 }
 
+void Database::stepOnce(sqlite3_stmt *statement, const QString &context)
+{
+    const int rc = sqlite3_step(statement);
+    const QString error = (rc == SQLITE_DONE || rc == SQLITE_ROW) ? QString() : rawError();
+    sqlite3_reset(statement);
+    if (!error.isEmpty())
+        throw DbError(context.isEmpty() ? error : context + QStringLiteral(": ") + error);
+}
+
 void Database::execRaw(const QString &sql)
 {
-    sqlite3_stmt *st = rawStatement(sql);
-    const int rc = sqlite3_step(st);
-    const QString error = (rc == SQLITE_DONE || rc == SQLITE_ROW) ? QString() : rawError();
-    sqlite3_reset(st);
-    if (!error.isEmpty())
-        throw DbError(error);
+    stepOnce(rawStatement(sql));
 }
 
 // Savepoints are named by their depth: nested ones differ, and the few statements are prepared

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -43,11 +42,9 @@ public:
     // The open connection; connects first when needed.
     QSqlDatabase connection();
 
-    // A statement prepared once and reused; valid until disconnect().
-    QSqlQuery &prepared(const QString &sql);
-
-    // The same, straight on SQLite's handle of the connection: reading records is the hot path
-    // of every screen, and Qt's result cache would double its cost. The statement is reset.
+    // A statement prepared once and reused until disconnect(), straight on SQLite's handle of
+    // the connection: reading records is the hot path of every screen, and Qt's result cache
+    // would double its cost. The statement comes back reset, its bindings cleared.
     sqlite3_stmt *rawStatement(const QString &sql);
     // The value of a column of the current row of a raw statement, as Qt's driver would give it.
     static QVariant rawValue(sqlite3_stmt *statement, int column);
@@ -57,6 +54,8 @@ public:
     // Rows changed by the last raw write, and the rowid of the last insert.
     int rawChanges() const;
     qint64 rawLastInsertRowid() const;
+    // Steps a write statement once and resets it; a failure throws DbError prefixed by context.
+    void stepOnce(sqlite3_stmt *statement, const QString &context = QString());
     // Runs one statement through a cached raw statement.
     void execRaw(const QString &sql);
 
@@ -102,7 +101,6 @@ private:
     bool m_connected = false;
     int m_savepointDepth = 0;
     int m_savepointCounter = 0;
-    QHash<QString, QSqlQuery> m_statements;
     QHash<QString, sqlite3_stmt *> m_rawStatements;
     sqlite3 *m_handle = nullptr;
     QHash<QString, QStringList> m_columns;

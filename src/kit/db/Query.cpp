@@ -5,9 +5,8 @@
 #include "Field.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace kit {
 
@@ -63,23 +62,28 @@ QVariant Query::paramValue(const QString &name) const
 
 std::vector<Row> Query::fetchRows()
 {
-    QSqlQuery &q = database()->prepared(m_sql.join(u'\n'));
-    for (int i = 0; i < m_params.size(); ++i)
-        q.bindValue(u':' + m_params[i], Database::toSqlValue(m_values[i]));
-    if (!q.exec())
-        throw DbError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
-    const QSqlRecord record = q.record();
+    sqlite3_stmt *st = database()->rawStatement(m_sql.join(u'\n'));
+    for (int i = 0; i < m_params.size(); ++i) {
+        const QByteArray name = ':' + m_params[i].toUtf8();
+        const int position = sqlite3_bind_parameter_index(st, name.constData());
+        if (position > 0)
+            Database::rawBind(st, position, Database::toSqlValue(m_values[i]));
+    }
+    const int columns = sqlite3_column_count(st);
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << QString::fromUtf8(sqlite3_column_name(st, c));
     if (fieldCount() == 0) {
-        for (int i = 0; i < record.count(); ++i)
-            addField(FieldDef{record.fieldName(i), FieldKind::Variant, 0, QString(), 0, true});
+        for (const QString &name : std::as_const(names))
+            addField(FieldDef{name, FieldKind::Variant, 0, QString(), 0, true});
         m_fieldsFromResult = true;
     }
     std::vector<int> columnOf;
     for (Field *f : fields()) {
         int column = -1;
-        for (int i = 0; i < record.count(); ++i) {
-            if (record.fieldName(i).compare(f->fieldName(), Qt::CaseInsensitive) == 0) {
-                column = i;
+        for (int c = 0; c < columns; ++c) {
+            if (names[c].compare(f->fieldName(), Qt::CaseInsensitive) == 0) {
+                column = c;
                 break;
             }
         }
@@ -87,20 +91,23 @@ std::vector<Row> Query::fetchRows()
     }
     std::vector<Row> rows;
     qint64 n = 0;
-    while (q.next()) {
-        Row row;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row &row = rows.emplace_back();
         row.rowid = ++n;
         row.values.resize(fieldCount());
         for (int i = 0; i < fieldCount(); ++i) {
             const int c = columnOf[size_t(i)];
             if (c >= 0) {
-                const QVariant raw = q.value(c);
+                const QVariant raw = Database::rawValue(st, c);
                 row.values[i] = raw.isNull() ? QVariant() : field(i)->normalized(raw);
             }
         }
-        rows.push_back(std::move(row));
     }
-    q.finish();
+    const QString error = rc == SQLITE_DONE ? QString() : database()->rawError();
+    sqlite3_reset(st);
+    if (!error.isEmpty())
+        throw DbError(QStringLiteral("%1: %2").arg(objectName(), error));
     return rows;
 }
 

@@ -4,8 +4,6 @@
 #include "DbError.h"
 #include "Field.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -355,11 +353,7 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
     }
     if (!inserting)
         sqlite3_bind_int64(st, ++position, row.rowid);
-    const int rc = sqlite3_step(st);
-    const QString error = rc == SQLITE_DONE ? QString() : database()->rawError();
-    sqlite3_reset(st);
-    if (!error.isEmpty())
-        throw DbError(QStringLiteral("%1: %2").arg(objectName(), error));
+    database()->stepOnce(st, objectName());
     if (!inserting && database()->rawChanges() == 0) {
         throw DbError(QStringLiteral("%1: Record not found: it was deleted after it was read, "
                                      "so the change is not saved")
@@ -386,12 +380,10 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
 
 void Table::deleteRecord(const Row &row)
 {
-    QSqlQuery &q = database()->prepared(
+    sqlite3_stmt *st = database()->rawStatement(
         QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)));
-    q.bindValue(0, row.rowid);
-    if (!q.exec())
-        throw DbError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
-    q.finish();
+    sqlite3_bind_int64(st, 1, row.rowid);
+    database()->stepOnce(st, objectName());
 }
 
 QVariant Table::storedValue(const Row &row, const QString &column) const
