@@ -31,3 +31,14 @@ function(velmora_add_qtest)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
         TIMEOUT 600)
 endfunction()
+
+# Stages the help pages (and their stylesheet) of one part of the program into the program
+# folder's "Help", where the help viewer finds them by context number.
+function(velmora_stage_help_pages)
+    file(GLOB _pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/help/*.html
+                                       ${CMAKE_CURRENT_SOURCE_DIR}/help/*.css)
+    foreach(_page ${_pages})
+        get_filename_component(_name ${_page} NAME)
+        configure_file(${_page} ${VELMORA_APP_DIR}/Help/${_name} COPYONLY)
+    endforeach()
+endfunction()

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -307,6 +309,20 @@ void TestServices::helpPages()
     QVERIFY(viewer.window());
     QVERIFY(viewer.window()->toPlainText().contains(QStringLiteral("Facility")));
     QVERIFY(!viewer.window()->parentWidget());
+
+    // The pages share one stylesheet beside them.
+    QFile css(dir.filePath(QStringLiteral("help.css")));
+    QVERIFY(css.open(QIODevice::WriteOnly));
+    css.write("h1 { font-size: 20pt; }");
+    css.close();
+    QFile styled(dir.filePath(QStringLiteral("30.html")));
+    QVERIFY(styled.open(QIODevice::WriteOnly));
+    styled.write("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"help.css\">"
+                 "</head><body><h1>Contact</h1></body></html>");
+    styled.close();
+    viewer.showContext(30);
+    const QTextFragment heading = viewer.window()->document()->firstBlock().begin().fragment();
+    QCOMPARE(heading.charFormat().fontPointSize(), 20.0);
 
     // Asked from a modal screen, the help window is that screen's, which the modality lets
     // through; it goes with the screen.
