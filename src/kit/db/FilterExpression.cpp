@@ -254,11 +254,6 @@ void collectFields(const NodePtr &n, QStringList &out)
         collectFields(c, out);
 }
 
-QString sqlComparator(const QString &op)
-{
-    return op;
-}
-
 QString toSqlNode(const NodePtr &n, const std::function<QString(const QString &)> &column)
 {
     switch (n->op) {
@@ -284,16 +279,16 @@ QString toSqlNode(const NodePtr &n, const std::function<QString(const QString &)
         return QStringLiteral("(0)");
     case FilterExpression::LiteralKind::Boolean:
         return QStringLiteral("((IFNULL(%1, 0) <> 0) %2 %3)")
-            .arg(col, sqlComparator(n->comparator), n->literal.toBool() ? u"1"_qs : u"0"_qs);
+            .arg(col, n->comparator, n->literal.toBool() ? u"1"_qs : u"0"_qs);
     case FilterExpression::LiteralKind::Number:
         return QStringLiteral("(IFNULL(%1, 0) %2 %3)")
-            .arg(col, sqlComparator(n->comparator),
+            .arg(col, n->comparator,
                  QString::number(n->literal.toDouble(), 'g', 17));
     case FilterExpression::LiteralKind::Text: {
         QString quoted = n->literal.toString();
         quoted.replace(u'\'', QStringLiteral("''"));
         return QStringLiteral("(IFNULL(%1, '') %2 '%3')")
-            .arg(col, sqlComparator(n->comparator), quoted);
+            .arg(col, n->comparator, quoted);
     }
     }
     return QStringLiteral("(0)");
