@@ -48,13 +48,3 @@ void boundKeystroke(benchmark::State &state)
 
 BENCHMARK(plainKeystroke)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(boundKeystroke)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -60,12 +60,3 @@ void rawHunspell(benchmark::State &state)
 
 BENCHMARK(checker)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawHunspell)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
