@@ -1,6 +1,6 @@
 #include "QuestPrompt.h"
 
-#include "ScreenGeometry.h"
+#include <kit/widgets/ScreenGeometry.h>
 
 #include <QPushButton>
 #include <QTextBlockFormat>
@@ -39,7 +39,7 @@ TfrmQuestPrompt::TfrmQuestPrompt(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmQuestPrompt"));
     setWindowTitle(QStringLiteral("Questionnaire"));
-    setFixedSize(clientSizeOf(QSize(728, 375)));
+    setFixedSize(kit::clientSizeOf(QSize(728, 375)));
 
     disMessage->setObjectName(QStringLiteral("disMessage"));
     disMessage->setReadOnly(true);

@@ -1,6 +1,6 @@
 #include "Questionnaire.h"
 
-#include "ScreenGeometry.h"
+#include <kit/widgets/ScreenGeometry.h>
 
 #include <data/SOPData.h>
 #include <kit/richedit/DbRichEdit.h>
@@ -66,7 +66,7 @@ TfrmQuestionnaire::TfrmQuestionnaire(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmQuestionnaire"));
     setWindowTitle(QStringLiteral("Questionnaire"));
-    setFixedSize(clientSizeOf(QSize(827, 268)));
+    setFixedSize(kit::clientSizeOf(QSize(827, 268)));
     setFont(QFont(QStringLiteral("Arial"), 10));
     setHelpContext(HelpContext);
 

@@ -8,6 +8,8 @@
 #include <kit/widgets/PictureFields.h>
 #include <kit/widgets/PictureView.h>
 
+#include <kit/widgets/ScreenGeometry.h>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,14 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFont pixelFont(const QString &family, int pixels, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 void keepPlaceWhenHidden(QWidget *widget)
 {
@@ -43,9 +37,9 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmContactInformation"));
     setWindowTitle(QStringLiteral("Contact Information"));
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(kit::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setHelpContext(HelpContext);
-    const QFont textFont = pixelFont(QStringLiteral("Arial"), 13);
+    const QFont textFont = kit::pixelFont(QStringLiteral("Arial"), 13);
 
     Image1 = new kit::PictureView(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -59,7 +53,7 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
     Panel1->setFixedSize(343, 63);
     lblBanner = new QLabel(QStringLiteral("VELMORA"), Panel1);
     lblBanner->setObjectName(QStringLiteral("lblBanner"));
-    lblBanner->setFont(pixelFont(QStringLiteral("Arial"), 21, true));
+    lblBanner->setFont(kit::pixelFont(QStringLiteral("Arial"), 21, true));
     QPalette black = lblBanner->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblBanner->setPalette(black);
@@ -85,7 +79,7 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
     fldWebSite = new kit::LinkLabel(this);
     fldWebSite->setObjectName(QStringLiteral("fldWebSite"));
     fldWebSite->setFont([] {
-        QFont f = pixelFont(QStringLiteral("Arial"), 16);
+        QFont f = kit::pixelFont(QStringLiteral("Arial"), 16);
         f.setUnderline(true);
         return f;
     }());
@@ -129,7 +123,7 @@ kit::DbLineEdit *TfrmContactInformation::boundEdit(const char *name, const QStri
 {
     auto *edit = new kit::DbLineEdit(this);
     edit->setObjectName(QLatin1String(name));
-    edit->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    edit->setFont(kit::pixelFont(QStringLiteral("Arial"), 13));
     edit->bind(Data->dsrOrganization, field);
     // The short fields keep their width; the long ones may grow with the window.
     if (width < 200)
@@ -146,7 +140,7 @@ QList<kit::DbLineEdit *> TfrmContactInformation::addressEdits() const
 
 void TfrmContactInformation::buildLayout()
 {
-    const QFont textFont = pixelFont(QStringLiteral("Arial"), 13);
+    const QFont textFont = kit::pixelFont(QStringLiteral("Arial"), 13);
     auto labelled = [&textFont](const QString &text, QWidget *control) {
         auto *label = new QLabel(text);
         label->setFont(textFont);

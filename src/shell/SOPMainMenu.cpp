@@ -8,6 +8,8 @@
 #include <kit/services/ScreenRegistry.h>
 #include <kit/widgets/LinkLabel.h>
 
+#include <kit/widgets/ScreenGeometry.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -23,10 +25,7 @@ namespace {
 
 QFont pixelFont(int pixels, bool bold)
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
+    return kit::pixelFont(QStringLiteral("Arial"), pixels, bold);
 }
 
 // Blanks and control characters off both ends, as a name is judged when the program starts.

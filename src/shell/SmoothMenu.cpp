@@ -1,5 +1,7 @@
 #include "SmoothMenu.h"
 
+#include <kit/widgets/ScreenGeometry.h>
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,14 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-QFont pixelFont(const QString &family, int pixels, bool bold)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 constexpr int DesignWidth = 1029;
 
@@ -54,17 +48,17 @@ void SmoothMenu::clickItem(int index)
 
 QFont SmoothMenu::captionFont() const
 {
-    return pixelFont(QStringLiteral("Arial"), 16, false);
+    return kit::pixelFont(QStringLiteral("Arial"), 16, false);
 }
 
 QFont SmoothMenu::activeCaptionFont() const
 {
-    return pixelFont(QStringLiteral("Tahoma"), 15, false);
+    return kit::pixelFont(QStringLiteral("Tahoma"), 15, false);
 }
 
 QFont SmoothMenu::notesFont() const
 {
-    return pixelFont(QStringLiteral("Tahoma"), 11, true);
+    return kit::pixelFont(QStringLiteral("Tahoma"), 11, true);
 }
 
 QRect SmoothMenu::itemRect(int index) const

@@ -3,6 +3,8 @@
 #include <authoring/Questionnaire.h>
 #include <data/SOPData.h>
 #include <kit/richedit/DbRichEdit.h>
+#include <kit/services/ScopedService.h>
+#include <kit/services/ScriptedModalScreens.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedHelp.h>
@@ -105,7 +107,6 @@ void tst_Questionnaire::init()
 void tst_Questionnaire::cleanup()
 {
     kit::Help::install(nullptr);
-    kit::ScreenRegistry::setRunner({});
     Data = nullptr;
     m_data.reset();
     kit::Messages::install(nullptr);
@@ -666,9 +667,10 @@ void tst_Questionnaire::mainWindow()
     QStringList seen;
     // A named facility's start shows the questionnaire too; there the user answers nothing.
     int answers = facility.isEmpty() ? answersGiven : 0;
-    kit::ScreenRegistry::setRunner([&](const QString &className, QDialog *screen) {
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    screens->everyScreen = [&](const QString &className, QDialog &d) {
+        QDialog *screen = &d;
         seen << className;
-        screen->show();
         if (auto *prompt = qobject_cast<TfrmQuestPrompt *>(screen)) {
             prompt->btnQuestion->click();
         } else if (auto *q = qobject_cast<TfrmQuestionnaire *>(screen)) {
@@ -682,7 +684,7 @@ void tst_Questionnaire::mainWindow()
         if (screen->isVisible())
             screen->done(QDialog::Rejected);
         return screen->result();
-    });
+    };
 
     m_data = std::make_unique<TData>();
     Data = m_data.get();

@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include <data/SOPData.h>
+#include <kit/services/ScopedService.h>
+#include <kit/services/ScriptedModalScreens.h>
 #include <kit/services/ScriptedFileDialogs.h>
 #include <kit/services/ScriptedShell.h>
 #include <kit/widgets/DbLineEdit.h>
@@ -379,21 +381,21 @@ void tst_ContactForm::hiddenSwitchThenMenuItem()
     m_fixture.exec({QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Cafe')")});
     registerShellScreens();
     QList<bool> authoringShown;
-    kit::ScreenRegistry::setRunner([&authoringShown](const QString &className, QDialog *d) {
-        auto *screen = qobject_cast<TfrmContactInformation *>(d);
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    screens->everyScreen = [&authoringShown](const QString &className, QDialog &d) {
+        auto *screen = qobject_cast<TfrmContactInformation *>(&d);
         if (className != u"TfrmContactInformation" || !screen)
             return int(QDialog::Rejected);
         screen->show();
         authoringShown << (screen->btnLoadImage->isVisible() && !screen->fldCity->isReadOnly());
         QTest::mouseClick(screen->Button1, Qt::LeftButton);
         return screen->result();
-    });
+    };
     TfrmMainMenu main;
     main.show();
     QTest::mouseClick(main.Label1, Qt::LeftButton);
     main.AdvSmoothMenu1->clickItem(2);
     main.AdvSmoothMenu1->clickItem(2);
-    kit::ScreenRegistry::setRunner({});
     QCOMPARE(authoringShown, (QList<bool>{true, false}));
     QVERIFY(!Data->AuthoringMode);
 }

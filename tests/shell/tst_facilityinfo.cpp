@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include <data/SOPData.h>
+#include <kit/services/ScopedService.h>
+#include <kit/services/ScriptedModalScreens.h>
 #include <kit/services/ScriptedFileDialogs.h>
 #include <kit/widgets/DbLineEdit.h>
 #include <kit/widgets/DbNumericEdit.h>
@@ -613,9 +615,10 @@ void tst_FacilityInfo::designerRoadThroughTheRealScreen()
     QFETCH(QString, message);
     registerShellScreens();
     QStringList opened;
-    kit::ScreenRegistry::setRunner([&](const QString &className, QDialog *d) {
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    screens->everyScreen = [&](const QString &className, QDialog &d) {
         opened << className;
-        auto *screen = qobject_cast<TfrmFacilityInfo *>(d);
+        auto *screen = qobject_cast<TfrmFacilityInfo *>(&d);
         if (!screen)
             return int(QDialog::Rejected);
         screen->show();
@@ -626,11 +629,10 @@ void tst_FacilityInfo::designerRoadThroughTheRealScreen()
         }
         QTest::mouseClick(screen->btnSave, Qt::LeftButton);
         return screen->result();
-    });
+    };
     TfrmMainMenu main;
     m_fixture.connect();
     main.AdvSmoothMenu1->clickItem(1);
-    kit::ScreenRegistry::setRunner({});
     QCOMPARE(opened, QStringList{QStringLiteral("TfrmFacilityInfo")});
     QCOMPARE(m_fixture.messages->shown, QStringList{message});
     QCOMPARE(Data->tblFacility->recordCount(), 1);

@@ -1,7 +1,9 @@
 #include <data/SOPData.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/HelpViewer.h>
+#include <kit/services/ScopedService.h>
 #include <kit/services/ScreenRegistry.h>
+#include <kit/services/ScriptedModalScreens.h>
 #include <kit/services/ScriptedHelp.h>
 #include <kit/services/ScriptedMessages.h>
 #include <kit/widgets/DbLineEdit.h>
@@ -101,6 +103,7 @@ private:
     ScriptedMessages *m_messages = nullptr;
     QStringList m_opened;
     std::map<QString, std::function<void()>> m_actions;
+    std::unique_ptr<kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens>> m_screens;
 };
 
 void tst_MainMenu::initTestCase()
@@ -125,18 +128,19 @@ void tst_MainMenu::init()
                                    " (2, '{\\rtf1 Hands?}', 0, 1, 'Hands')")});
     m_opened.clear();
     m_actions.clear();
-    kit::ScreenRegistry::setRunner([this](const QString &className, QDialog *) {
+    m_screens = std::make_unique<kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens>>();
+    (*m_screens)->everyScreen = [this](const QString &className, QDialog &) {
         m_opened << className;
         const auto it = m_actions.find(className);
         if (it != m_actions.end())
             it->second();
         return int(QDialog::Rejected);
-    });
+    };
 }
 
 void tst_MainMenu::cleanup()
 {
-    kit::ScreenRegistry::setRunner({});
+    m_screens.reset();
     m_fixture.tearDown();
 }
 

@@ -25,7 +25,7 @@ std::unique_ptr<ModalScreens> ModalScreens::install(std::unique_ptr<ModalScreens
     return Slot::install(std::move(screens));
 }
 
-int DialogModalScreens::show(const Factory &factory)
+int DialogModalScreens::show(const Factory &factory, const QString &)
 {
     std::unique_ptr<QDialog> dialog(factory());
     if (!dialog)

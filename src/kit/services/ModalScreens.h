@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -9,8 +10,10 @@
 namespace kit {
 
 // Shows the program's modal screens: each is created without an owner when it is needed, shown
-// modally, freed when it closes, and its modal result handed back. Openers go through the
-// current instance so that tests can install a ScriptedModalScreens and never block on exec().
+// modally, freed when it closes, and its modal result handed back. Every modal screen of the
+// program goes through the current instance, whether it is opened by class (showModal) or by
+// name through the ScreenRegistry, so that tests can install a ScriptedModalScreens and never
+// block on exec().
 //
 //     const int result = ModalScreens::showModal<FacilityInfoScreen>();
 //     if (result == QDialog::Accepted) ...
@@ -22,7 +25,9 @@ public:
     virtual ~ModalScreens() = default;
 
     // Creates the screen through the factory, shows it modally, frees it; returns its result.
-    virtual int show(const Factory &factory) = 0;
+    // name is the name the screen was asked for by (the registry's class name); empty when the
+    // opener named the class itself, and the screen's own class name stands for it.
+    virtual int show(const Factory &factory, const QString &name = QString()) = 0;
 
     template<typename Screen, typename... Args>
     static int showModal(Args &&...args)
@@ -41,7 +46,7 @@ public:
 class DialogModalScreens : public ModalScreens
 {
 public:
-    int show(const Factory &factory) override;
+    int show(const Factory &factory, const QString &name = QString()) override;
 };
 
 } // namespace kit

@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QHash>
 
-#include <memory>
-
 namespace kit {
 
 namespace {
@@ -16,12 +14,6 @@ QHash<QString, ScreenRegistry::Factory> &factories()
 {
     static QHash<QString, ScreenRegistry::Factory> map;
     return map;
-}
-
-ScreenRegistry::Runner &runner()
-{
-    static ScreenRegistry::Runner r;
-    return r;
 }
 
 } // namespace
@@ -44,17 +36,7 @@ int ScreenRegistry::show(const QString &className)
             QStringLiteral("This screen is not available in this version of Velmora."));
         return QDialog::Rejected;
     }
-    if (!runner())
-        return ModalScreens::instance().show(it.value());
-    std::unique_ptr<QDialog> screen(it.value()());
-    return runner()(className, screen.get());
-}
-
-ScreenRegistry::Runner ScreenRegistry::setRunner(Runner r)
-{
-    Runner previous = std::move(runner());
-    runner() = std::move(r);
-    return previous;
+    return ModalScreens::instance().show(it.value(), className);
 }
 
 } // namespace kit

@@ -12,24 +12,36 @@ namespace kit {
 // loop (so its show handlers run), handed to the next scripted step, and freed. The step does
 // what the user would do on the screen and returns the modal result; when the step closes the
 // screen itself (done(), a modal-result button), the screen's own result is returned instead.
-// A screen shown without a step left is closed at once with the result Rejected.
+// With no step left, everyScreen (when set) plays the user; otherwise the screen is closed at
+// once with the result Rejected.
+//
+//     ScopedService<ModalScreens, ScriptedModalScreens> screens;
+//     screens->steps.push_back([](QDialog &d) { ...; return int(QDialog::Accepted); });
+//     ... the code under test opens a screen ...
+//     QCOMPARE(screens->shown, QStringList{"TfrmCreatedBy"});
 class ScriptedModalScreens : public ModalScreens
 {
 public:
     using Step = std::function<int(QDialog &)>;
+    using Player = std::function<int(const QString &name, QDialog &)>;
 
-    int show(const Factory &factory) override
+    int show(const Factory &factory, const QString &name = QString()) override
     {
         std::unique_ptr<QDialog> dialog(factory());
         if (!dialog)
             return QDialog::Rejected;
-        shown << QString::fromLatin1(dialog->metaObject()->className());
+        const QString shownName = name.isEmpty()
+                                      ? QString::fromLatin1(dialog->metaObject()->className())
+                                      : name;
+        shown << shownName;
         dialog->show();
         int result = QDialog::Rejected;
         if (!steps.empty()) {
             const Step step = std::move(steps.front());
             steps.pop_front();
             result = step(*dialog);
+        } else if (everyScreen) {
+            result = everyScreen(shownName, *dialog);
         }
         if (dialog->isVisible())
             dialog->done(result);
@@ -41,7 +53,8 @@ public:
     }
 
     std::deque<Step> steps;
-    QStringList shown;   // class names, in the order shown
+    Player everyScreen;
+    QStringList shown;   // names, in the order shown
     QList<int> results;
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace kit {
+
+// Screens are laid out as designed: every control at its design rectangle in client pixels
+// (setGeometry), fonts in pixels, the window's size given as its outer size. docs/screens.md has
+// the whole convention; Anchors makes a sizeable screen's controls follow the window.
+//
+// Outer sizes include the frame of the program's dialogs: a 4-pixel border at each side and a
+// 30-pixel caption (the facility screen is 605 x 479 around a 597 x 445 client area).
+inline QSize clientSizeOf(const QSize &outer)
+{
+    return outer - QSize(8, 34);
+}
+
+// A font of the design's pixel size.
+QFont pixelFont(const QString &family, int pixels, bool bold = false);
+
+// Creates nothing; names a child and puts it at its design rectangle.
+template<typename W>
+W *placed(W *widget, const char *objectName, const QRect &design)
+{
+    widget->setObjectName(QLatin1String(objectName));
+    widget->setGeometry(design);
+    return widget;
+}
+
+} // namespace kit
