@@ -1,16 +1,14 @@
 #include "StartupProbe.h"
 
+#include <authoring/AuthoringScreens.h>
 #include <data/SOPData.h>
 #include <kit/services/Help.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/HelpViewer.h>
+#include <reference/ReferenceScreens.h>
 #include <shell/SOPMainMenu.h>
 #include <shell/ShellScreens.h>
 #include <shell/Skin.h>
-
-#ifdef VELMORA_HAVE_AUTHORING
-#include <authoring/AuthoringScreens.h>
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -32,9 +30,8 @@ int main(int argc, char *argv[])
     auto frmMainMenu = std::make_unique<TfrmMainMenu>();
     Data = new TData;
     registerShellScreens();
-#ifdef VELMORA_HAVE_AUTHORING
     registerAuthoringScreens();
-#endif
+    registerReferenceScreens();
 
     StartupProbe::watch(frmMainMenu.get());
     frmMainMenu->show();

@@ -1,0 +1,7 @@
+#include "ReferenceScreens.h"
+
+#include <kit/services/ScreenRegistry.h>
+
+void registerReferenceScreens()
+{
+}
