@@ -45,7 +45,43 @@ bool readRtf(const QByteArray &rtf, QString *text)
     return !result.damaged;
 }
 
+// One shipped text, named by where a reader meets it ("SOP 6 food law", "document Cooling Log").
+struct ShippedText
+{
+    QString where;
+    QString text;
+};
+
+// The plain text of an RTF text, one line per paragraph or table row, with the Celsius
+// equivalents "(24°C)" taken out so that the checks read the Fahrenheit figures side by side.
+QString checkedText(const QByteArray &rtf)
+{
+    static const QRegularExpression celsius(QStringLiteral("\\s*\\(-?\\d+(\\.\\d+)?°C\\)"));
+    QString text = kit::rtfPlainText(kit::RtfReader::read(rtf).document);
+    text.replace(QLatin1Char('\t'), QStringLiteral(" | "));
+    return text.remove(celsius);
+}
+
+enum class Scope { Paragraph, Sentence, Clause };
+
+QStringList unitsOf(const QString &text, Scope scope)
+{
+    static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[.!?])\\s+"));
+    static const QRegularExpression clauseEnd(QStringLiteral("(?<=[.!?;])\\s+"));
+    QStringList units;
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (scope == Scope::Paragraph)
+            units << line;
+        else
+            units << line.split(scope == Scope::Sentence ? sentenceEnd : clauseEnd,
+                                Qt::SkipEmptyParts);
+    }
+    return units;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Scope)
 
 class TstCatalogue : public QObject
 {
@@ -74,6 +110,15 @@ private slots:
     void rtfTexts();
     void glossary();
     void sourcesMatchDatabase();
+    void foodCodeRules_data();
+    void foodCodeRules();
+    void foodCodeStatements_data();
+    void foodCodeStatements();
+
+private:
+    QList<ShippedText> shippedTexts();
+
+    QList<ShippedText> m_texts;
 };
 
 void TstCatalogue::initTestCase()
@@ -438,6 +483,199 @@ void TstCatalogue::sourcesMatchDatabase()
     }
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPSteps")), steps);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPLists")), items);
+}
+
+QList<ShippedText> TstCatalogue::shippedTexts()
+{
+    if (!m_texts.isEmpty())
+        return m_texts;
+    const struct
+    {
+        const char *sql;
+        const char *where;
+        bool rtf;
+    } sources[] = {
+        {"SELECT SOPDetailID, 0, FoodLaw FROM FoodCode", "SOP %1 food law", true},
+        {"SELECT SOPDetailID, 0, PrintVerbiage FROM FoodCode", "SOP %1 print wording", true},
+        {"SELECT SOPId, 0, Question FROM Questions", "SOP %1 question", true},
+        {"SELECT SOPId, 0, Title FROM Questions", "SOP %1 question title", false},
+        {"SELECT SOPId, SortOrder, StepDetail FROM SOPSteps", "SOP %1 step %2", true},
+        {"SELECT t.SOPId, t.SortOrder, h.HelpTopic FROM HelpFile h JOIN SOPSteps t "
+         "ON t.SOPStepID=h.SOPStepID", "SOP %1 step %2 help", true},
+        {"SELECT t.SOPId, t.SortOrder, l.ItemListing FROM SOPLists l JOIN SOPSteps t "
+         "ON t.SOPStepID=l.SOPStepId", "SOP %1 step %2 item", false},
+    };
+    for (const auto &source : sources) {
+        QSqlQuery q = run(QLatin1String(source.sql));
+        while (q.next()) {
+            const QString where = QString::fromLatin1(source.where)
+                                      .replace(QStringLiteral("%1"), q.value(0).toString())
+                                      .replace(QStringLiteral("%2"), q.value(1).toString());
+            m_texts << ShippedText{where, source.rtf
+                                                        ? checkedText(q.value(2).toByteArray())
+                                                        : q.value(2).toString()};
+        }
+    }
+    QSqlQuery docs = run(QStringLiteral("SELECT DISTINCT DocName, DocPath FROM HelpDocs"));
+    while (docs.next()) {
+        QFile file(QStringLiteral(VELMORA_APP_DIR "/HelpResources/") + docs.value(1).toString()
+                   + docs.value(0).toString() + QStringLiteral(".RTF"));
+        if (file.open(QIODevice::ReadOnly))
+            m_texts << ShippedText{QStringLiteral("document ") + docs.value(0).toString(),
+                                   checkedText(file.readAll())};
+    }
+    QFile glossary(QStringLiteral(VELMORA_GLOSSARY_RTF));
+    if (glossary.open(QIODevice::ReadOnly))
+        m_texts << ShippedText{QStringLiteral("glossary"), checkedText(glossary.readAll())};
+    return m_texts;
+}
+
+void TstCatalogue::foodCodeRules_data()
+{
+    // Each row is a statement that the 2022 Food Code contradicts, as a pattern no shipped text
+    // may match within the given scope (case is ignored). Where two rules are stated in one
+    // sentence, the patterns look only at the words that tie a figure to its condition.
+    QTest::addColumn<Scope>("scope");
+    QTest::addColumn<QString>("pattern");
+    const auto row = [](const char *name, Scope scope, const char *pattern) {
+        QTest::newRow(name) << scope << QString::fromUtf8(pattern);
+    };
+    // 5-202.12(A): 85°F since 2022.
+    row("hand sink water at 100°F", Scope::Sentence,
+        "^(?=.*\\b(hand ?washing|hands?)\\b)(?=.*\\b(100°F|38°C)\\b)");
+    // 4-501.114(A): 50-99 mg/L at 100°F with pH 10 or less, or at 75°F with pH 8 or less.
+    row("chlorine pH 10 paired with 75°F", Scope::Clause,
+        "pH( of| is)? 10 or less( at| and)( least)? 75°F"
+        "|75°F or above( with a|,? \\(|,? when)? ?pH( of| is)? 10");
+    row("chlorine pH 8 paired with 100°F", Scope::Clause,
+        "pH( of| is)? 8 or less( at| and)( least)? 100°F"
+        "|100°F or above( with a|,? \\(|,? when)? ?pH( of| is)? 8\\b");
+    row("chlorine at 75°F without pH 8", Scope::Sentence,
+        "^(?=.*\\b(chlorine|bleach)\\b)(?=.*\\b75°F)"
+        "(?!.*(75°F[^0-9]{0,30}pH( of| is)? 8\\b|pH( of| is)? 8 or less[^0-9]{0,12}75°F))");
+    // 4-703.11(C): 7 seconds only for 50 mg/L at those pairs; 10 seconds otherwise.
+    row("chlorine 7 seconds without pH", Scope::Sentence,
+        "^(?=.*\\b(chlorine|bleach)\\b)(?=.*\\b7 seconds)(?!.*\\bpH\\b)");
+    row("hot-water immersion under 4-703.11(B)", Scope::Sentence,
+        "^(?=.*171°F)(?=.*4-703\\.11\\(B\\))");
+    // 3-502.12(D): 7 days at 41°F, or 34°F within 48 hours and 30 days.
+    row("72-hour cook-chill limit", Scope::Sentence, "\\b72[ -]hours?\\b");
+    // 3-501.14(D): shell eggs go straight into 45°F air, not through a 4-hour cooling.
+    row("shell eggs cooled within 4 hours", Scope::Clause,
+        "^(?=.*shell eggs)(?=.*within 4 hours)");
+    row("shell eggs stored with poultry at the bottom", Scope::Clause,
+        "(poultry and shell eggs|shell eggs and poultry)[^.;]*bottom");
+    // 3-501.13(E) and 3-501.12.
+    row("ROP fish kept packaged for refrigerated thawing", Scope::Sentence,
+        "unless thawed under refrigeration");
+    row("slacking above 41°F once thawed", Scope::Sentence,
+        "^(?=.*slacking)(?=.*any temperature)(?!.*any temperature[^.]*(stays|remains) frozen)");
+    // 3-501.18(A)(1): only the time frozen is left out.
+    row("date marking restarts after thawing", Scope::Sentence,
+        "when thawing is complete|resumes when it is thawed|after thawing does not exceed");
+    // 3-801.11(A)(1) and 1-201.10(B).
+    row("highly susceptible children aged 5", Scope::Sentence,
+        "\\b5 or younger\\b|under the age of 5|aged 5\\b");
+    row("highly susceptible by majority", Scope::Sentence, "most of the people you serve");
+    // 3-401.15 and 3-403.11(C): 135°F is for ready-to-eat commercially processed food.
+    row("packaged frozen entree reheated to 135°F", Scope::Clause,
+        "frozen [a-z]+[^.;]{0,40}\\b135°F");
+    row("3-304.15 slash-resistant glove exception for produce", Scope::Sentence,
+        "^(?=.*slash-resistant)(?=.*fruits)");
+    // 2-201.11(A)(1)(e), 2-201.12, 2-201.11(A)(4)-(5).
+    row("arm lesion under a bandage", Scope::Clause,
+        "^(?=.*\\b(arms?)\\b)(?=.*bandage)(?!.*impermeable)");
+    row("asymptomatic diagnosis always excluded", Scope::Clause,
+        "exclude[^.;]*diagnosed with one of the six");
+    row("household exposure to every listed illness", Scope::Clause,
+        "(living|live) (with|in the same household as)[^.;]*one of (these illnesses|the "
+        "illnesses above)|exposure to one of these illnesses");
+    row("asymptomatic defined by fever", Scope::Paragraph, "asymptomatic\\.(?=.*fever)");
+    // Section numbers.
+    row("thermometer cleaning 4-602.11(A)(5)", Scope::Sentence, "4-602\\.11\\(A\\)\\(5\\)");
+    row("refrigerated room table 4-602.11(D)(1)", Scope::Sentence, "4-602\\.11\\(D\\)\\(1\\)");
+    row("allergen knowledge 2-102.11(C)(8)", Scope::Sentence, "2-102\\.11\\(C\\)\\(8\\)");
+    row("roast holding cited as 3-401.11(B)", Scope::Sentence, "3-401\\.11\\(B\\) \\((roasts )?held");
+    row("1.5 mm probe cited as 4-302.12", Scope::Sentence, "^(?=.*4-302\\.12)(?=.*1\\.5 mm)");
+    row("reheating in holding equipment cited as a section", Scope::Sentence,
+        "\\b\\d-\\d{3}\\.\\d+\\b.*\\bnot used to (re)?heat\\b");
+    row("certified applicators cited as 7-206.11", Scope::Clause,
+        "7-206\\.11\\W{0,5}[^.;]*certified applicator");
+    row("water interruption stops every area", Scope::Sentence,
+        "^(?=.*8-404\\.11)(?=.*interruption)(?!.*(unaffected|not affect))");
+    // Logs against their SOPs.
+    row("cold holding checked twice a day", Scope::Sentence, "twice a day");
+    row("transported cold food given 2 hours", Scope::Clause,
+        "^(?=.*41°F)(?=.*less than 2 hours)");
+}
+
+void TstCatalogue::foodCodeRules()
+{
+    QFETCH(Scope, scope);
+    QFETCH(QString, pattern);
+    const QRegularExpression rule(pattern, QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(rule.isValid(), qPrintable(rule.errorString()));
+    QStringList found;
+    const QList<ShippedText> texts = shippedTexts();
+    for (const ShippedText &shipped : texts) {
+        for (const QString &unit : unitsOf(shipped.text, scope)) {
+            if (rule.match(unit).hasMatch())
+                found << shipped.where + QStringLiteral(": ") + unit.left(160);
+        }
+    }
+    QVERIFY(texts.size() > 200);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+void TstCatalogue::foodCodeStatements_data()
+{
+    // What must be said, and where: the rules a kitchen needs in the text it reads.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("pattern");
+    const auto row = [](const char *where, const char *pattern) {
+        QTest::addRow("%s: %s", where, pattern) << QString::fromUtf8(where)
+                                                << QString::fromUtf8(pattern);
+    };
+    row("SOP 1 food law", "at least 85°F");
+    row("document Handwashing Guide", "at least 85°F");
+    row("SOP 6 food law", "100 mg/L at 55°F");
+    row("SOP 6 food law", "at least 10 seconds");
+    row("SOP 7 food law", "at least 10 seconds");
+    row("SOP 11 food law", "41°F or less for no more than 7 days");
+    row("SOP 11 food law", "34°F within 48 hours");
+    row("SOP 11 food law", "within 30 days");
+    row("SOP 13 food law", "3-501\\.14\\(D\\)");
+    row("document Cooling Log", "45°F or below \\(3-501\\.14\\(D\\)\\)");
+    row("SOP 14 food law", "3-401\\.15");
+    row("SOP 22 food law", "6 hours as long as the food stays at 70°F");
+    row("SOP 22 food law", "waived");
+    row("SOP 23 food law", "3-602\\.12");
+    row("SOP 25 question", "aged 9 or younger");
+    row("SOP 25 food law", "3-801\\.11\\(A\\)\\(1\\)");
+    row("SOP 30 food law", "8-404\\.11\\(B\\)");
+    row("document Cold Holding Temperature Log", "every 4 hours");
+    row("document Food Transport Temperature Log", "41°F or below less than 4 hours ago");
+    row("glossary", "Intact meat\\.[^\\n]*vacuum-tumbled");
+    row("glossary", "Certification number\\.[^\\n]*tag");
+    row("glossary", "children aged 9 or less");
+}
+
+void TstCatalogue::foodCodeStatements()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, pattern);
+    const QRegularExpression statement(pattern);
+    QVERIFY2(statement.isValid(), qPrintable(statement.errorString()));
+    bool seen = false;
+    for (const ShippedText &shipped : shippedTexts()) {
+        if (shipped.where != where)
+            continue;
+        seen = true;
+        if (statement.match(shipped.text).hasMatch())
+            return;
+    }
+    QVERIFY2(seen, qPrintable(where + QStringLiteral(" is not shipped")));
+    QFAIL(qPrintable(where + QStringLiteral(" does not say ") + pattern));
 }
 
 QTEST_MAIN(TstCatalogue)
