@@ -9,6 +9,7 @@ VELMORA_PACKAGES=(
     libhunspell-dev hunspell-en-us
     libbenchmark-dev
     fonts-liberation fonts-dejavu-core
+    poppler-utils
 )
 
 velmora_missing_packages() {

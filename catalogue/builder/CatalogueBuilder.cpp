@@ -4,6 +4,7 @@
 #include "HelpDocumentWriter.h"
 #include "MarkupParser.h"
 #include "MarkupRtf.h"
+#include "SheetComposer.h"
 #include "SopFileReader.h"
 #include "TitlePicture.h"
 #include "TsvTable.h"
@@ -189,14 +190,21 @@ bool CatalogueBuilder::addHelpDocuments(CatalogueDatabase &db, const QList<SopEn
             m_errors << QStringLiteral("%1: %2").arg(markupPath, markupFile.errorString());
             continue;
         }
+        PrintedDocument::Layout layout = PrintedDocument::Layout::Guide;
+        if (!PrintedDocument::parseLayout(table.value(r, QStringLiteral("Layout")), &layout)) {
+            m_errors << where + QStringLiteral(": Layout is guide, log or form");
+            continue;
+        }
         const MarkupDocument doc = MarkupParser::parse(QString::fromUtf8(markupFile.readAll()));
-        for (const QString &e : doc.errors)
+        QStringList problems = doc.errors;
+        const PrintedDocument printed = SheetComposer::compose(doc, layout, &problems);
+        for (const QString &e : std::as_const(problems))
             m_errors << QStringLiteral("%1: %2").arg(markupPath, e);
         const QString base = QDir(helpRoot).filePath(folder + name);
         QDir().mkpath(QFileInfo(base).absolutePath());
-        if (!HelpDocumentWriter::writePdf(doc, name, base + QStringLiteral(".PDF"), &error))
+        if (!HelpDocumentWriter::writePdf(printed, name, base + QStringLiteral(".PDF"), &error))
             m_errors << error;
-        if (!writeFile(base + QStringLiteral(".RTF"), MarkupRtf::toRtf(doc)))
+        if (!writeFile(base + QStringLiteral(".RTF"), MarkupRtf::toRtf(printed)))
             m_errors << QStringLiteral("cannot write %1.RTF").arg(base);
         for (const QString &idText : table.value(r, QStringLiteral("SOPIds"))
                                          .split(QLatin1Char(','), Qt::SkipEmptyParts)) {

@@ -1,8 +1,9 @@
 #include "HelpDocumentWriter.h"
 
+#include "SheetDocument.h"
+
 #include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,21 +17,6 @@ namespace {
 constexpr qreal kBodyPoints = 11.0;
 constexpr qreal kHeadingPoints = 16.0;
 constexpr qreal kSubHeadingPoints = 13.0;
-constexpr qsizetype kPortraitColumns = 6;
-
-void insertRuns(QTextCursor &cursor, const MarkupLine &runs, const QTextCharFormat &base)
-{
-    for (const MarkupRun &run : runs) {
-        QTextCharFormat format = base;
-        if (run.bold)
-            format.setFontWeight(QFont::Bold);
-        if (run.italic)
-            format.setFontItalic(true);
-        if (run.underline)
-            format.setFontUnderline(true);
-        cursor.insertText(run.text, format);
-    }
-}
 
 } // namespace
 
@@ -46,6 +32,9 @@ void HelpDocumentWriter::fill(QTextDocument *target, const MarkupDocument &doc)
     bool first = true;
     QTextList *list = nullptr;
     for (const MarkupBlock &block : doc.blocks) {
+        // A guide flows from page to page; only the sheets keep page breaks.
+        if (block.kind == MarkupBlock::Kind::PageBreak)
+            continue;
         if (!first && block.kind != MarkupBlock::Kind::Table)
             cursor.insertBlock(paragraph, body);
         first = false;
@@ -54,7 +43,7 @@ void HelpDocumentWriter::fill(QTextDocument *target, const MarkupDocument &doc)
         switch (block.kind) {
         case MarkupBlock::Kind::Paragraph:
             cursor.setBlockFormat(paragraph);
-            insertRuns(cursor, block.runs, body);
+            SheetDocument::insertRuns(cursor, block.runs, body);
             break;
         case MarkupBlock::Kind::Heading:
         case MarkupBlock::Kind::SubHeading: {
@@ -65,7 +54,7 @@ void HelpDocumentWriter::fill(QTextDocument *target, const MarkupDocument &doc)
             QTextBlockFormat format = paragraph;
             format.setTopMargin(8);
             cursor.setBlockFormat(format);
-            insertRuns(cursor, block.runs, heading);
+            SheetDocument::insertRuns(cursor, block.runs, heading);
             break;
         }
         case MarkupBlock::Kind::Bullet:
@@ -77,7 +66,7 @@ void HelpDocumentWriter::fill(QTextDocument *target, const MarkupDocument &doc)
                 listFormat.setStyle(QTextListFormat::ListDisc);
                 list = cursor.createList(listFormat);
             }
-            insertRuns(cursor, block.runs, body);
+            SheetDocument::insertRuns(cursor, block.runs, body);
             break;
         case MarkupBlock::Kind::Table: {
             const int rows = int(block.rows.size());
@@ -99,43 +88,42 @@ void HelpDocumentWriter::fill(QTextDocument *target, const MarkupDocument &doc)
                     QTextCharFormat format = body;
                     if (r == 0)
                         format.setFontWeight(QFont::Bold);
-                    insertRuns(cellCursor, row.at(c), format);
+                    SheetDocument::insertRuns(cellCursor, row.at(c), format);
                 }
             }
             cursor = table->lastCursorPosition();
             cursor.movePosition(QTextCursor::NextBlock);
             break;
         }
+        case MarkupBlock::Kind::PageBreak:
+            break;
         }
     }
 }
 
-bool HelpDocumentWriter::writePdf(const MarkupDocument &doc, const QString &title,
+bool HelpDocumentWriter::writePdf(const PrintedDocument &printed, const QString &title,
                                   const QString &path, QString *error)
 {
-    QTextDocument text;
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(kBodyPoints);
-    text.setDefaultFont(font);
-    fill(&text, doc);
-
-    // Logs with many columns get the long side of the page.
-    qsizetype widestTable = 0;
-    for (const MarkupBlock &block : doc.blocks) {
-        for (const auto &row : block.rows)
-            widestTable = qMax(widestTable, row.size());
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Velmora"));
+        writer.setResolution(SheetDocument::kResolution);
+        writer.setPageLayout(printed.page);
+        if (printed.layout == PrintedDocument::Layout::Guide) {
+            QTextDocument text;
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setStyleHint(QFont::SansSerif);
+            font.setPointSizeF(kBodyPoints);
+            text.setDefaultFont(font);
+            fill(&text, printed.content);
+            text.print(&writer);
+        } else {
+            const SheetDocument sheet(printed.content, printed.page, &writer);
+            QPainter painter(&writer);
+            sheet.draw(&painter, &writer);
+        }
     }
-    const auto orientation = widestTable > kPortraitColumns ? QPageLayout::Landscape
-                                                            : QPageLayout::Portrait;
-
-    QPdfWriter writer(path);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Velmora"));
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), orientation,
-                                     QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter));
-    text.print(&writer);
     if (!QFile::exists(path) || QFile(path).size() == 0) {
         if (error)
             *error = QStringLiteral("could not write %1").arg(path);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MarkupDocument.h"
+#include "PrintedDocument.h"
 
 #include <QString>
 
@@ -8,13 +8,14 @@ class QTextDocument;
 
 namespace catalogue {
 
-// Lays out a parsed help document as a printable page (forms and logs) and writes it as PDF.
+// Writes a help document as PDF: a guide as flowing text, a log or form as the sheets that
+// SheetDocument lays out.
 class HelpDocumentWriter
 {
 public:
     static void fill(QTextDocument *target, const MarkupDocument &doc);
-    static bool writePdf(const MarkupDocument &doc, const QString &title, const QString &path,
-                         QString *error);
+    static bool writePdf(const PrintedDocument &printed, const QString &title,
+                         const QString &path, QString *error);
 };
 
 } // namespace catalogue

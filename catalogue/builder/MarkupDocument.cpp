@@ -2,6 +2,18 @@
 
 namespace catalogue {
 
+bool MarkupBlock::isWritingRow(const QList<MarkupLine> &row)
+{
+    for (const MarkupLine &cell : row) {
+        bool empty = true;
+        for (const MarkupRun &run : cell)
+            empty = empty && run.text.trimmed().isEmpty();
+        if (empty)
+            return true;
+    }
+    return row.isEmpty();
+}
+
 QString MarkupBlock::plainText() const
 {
     QString text;

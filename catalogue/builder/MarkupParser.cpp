@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace catalogue {
 
 namespace {
@@ -10,6 +12,12 @@ bool isTableSeparatorRow(const QString &line)
 {
     static const QRegularExpression separator(QStringLiteral("^\\|[\\s\\-:|]+$"));
     return separator.match(line).hasMatch() && line.contains(QLatin1Char('-'));
+}
+
+bool isPageBreak(const QString &line)
+{
+    static const QRegularExpression rule(QStringLiteral("^-{3,}$"));
+    return rule.match(line).hasMatch();
 }
 
 QStringList splitCells(const QString &line)
@@ -121,10 +129,35 @@ MarkupDocument MarkupParser::parse(const QString &text, int firstLine)
         MarkupBlock block;
         block.kind = MarkupBlock::Kind::Table;
         for (const auto &[line, row] : std::as_const(tableLines)) {
-            if (isTableSeparatorRow(row))
+            const QStringList texts = splitCells(row);
+            if (isTableSeparatorRow(row)) {
+                if (block.rows.size() != 1 || !block.columnWeights.isEmpty()) {
+                    doc.errors << QStringLiteral("line %1: a \"|---|\" row belongs right under "
+                                                 "the header").arg(line);
+                    continue;
+                }
+                for (const QString &cell : texts)
+                    block.columnWeights << qMax<int>(1, cell.count(QLatin1Char('-')));
+                if (block.columnWeights.size() != block.rows.first().size())
+                    doc.errors << QStringLiteral("line %1: the \"|---|\" row has %2 cells, the "
+                                                 "header %3").arg(line)
+                                      .arg(block.columnWeights.size())
+                                      .arg(block.rows.first().size());
                 continue;
+            }
+            if (block.fill) {
+                doc.errors << QStringLiteral("line %1: a \"...\" row ends its table").arg(line);
+                continue;
+            }
+            if (!block.rows.isEmpty()
+                && std::all_of(texts.begin(), texts.end(), [](const QString &cell) {
+                       return cell == QStringLiteral("...") || cell == QString(QChar(0x2026));
+                   })) {
+                block.fill = true;
+                continue;
+            }
             QList<MarkupLine> cells;
-            for (const QString &cell : splitCells(row)) {
+            for (const QString &cell : texts) {
                 QString error;
                 cells << parseInline(cell, &error);
                 if (!error.isEmpty())
@@ -154,7 +187,12 @@ MarkupDocument MarkupParser::parse(const QString &text, int firstLine)
             continue;
         }
         flushTable();
-        if (line.startsWith(QStringLiteral("## "))) {
+        if (isPageBreak(line)) {
+            flushPending();
+            MarkupBlock pageBreak;
+            pageBreak.kind = MarkupBlock::Kind::PageBreak;
+            doc.blocks << pageBreak;
+        } else if (line.startsWith(QStringLiteral("## "))) {
             flushPending();
             addInline(MarkupBlock::Kind::SubHeading, line.mid(3), lineNo);
         } else if (line.startsWith(QStringLiteral("# "))) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MarkupDocument.h"
+#include "PrintedDocument.h"
 
 #include "kit/rtf/RtfModel.h"
 
@@ -16,6 +17,10 @@ class MarkupRtf
 public:
     static kit::RtfDocument toDocument(const MarkupDocument &doc);
     static QByteArray toRtf(const MarkupDocument &doc);
+    // A help document: a log or form spans its page's printable width, with writing rows as
+    // tall as in the PDF.
+    static kit::RtfDocument toDocument(const PrintedDocument &printed);
+    static QByteArray toRtf(const PrintedDocument &printed);
     static QByteArray fromMarkup(const QString &markup);
 };
 
