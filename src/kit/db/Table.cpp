@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "SqlValue.h"
 #include "Field.h"
 
 
@@ -67,7 +68,7 @@ QVariant readColumn(sqlite3_stmt *st, int column, FieldKind kind)
         return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(st, column));
     }
     case FieldKind::Variant:
-        return Database::rawValue(st, column);
+        return columnValue(st, column);
     }
     return QVariant();
 }
@@ -154,7 +155,7 @@ Table::~Table() = default;
 
 QString Table::columnOf(const QString &fieldName) const
 {
-    for (const QString &c : database()->tableColumns(m_tableName)) {
+    for (const QString &c : database()->statements().tableColumns(m_tableName)) {
         if (c.compare(fieldName, Qt::CaseInsensitive) == 0)
             return c;
     }
@@ -178,13 +179,13 @@ int Table::valueIndexOf(const QString &column) const
 void Table::prepareOpen()
 {
     m_writeSql.clear();
-    const QStringList stored = database()->tableColumns(m_tableName);
+    const QStringList stored = database()->statements().tableColumns(m_tableName);
     if (stored.isEmpty())
         throw DbError(QStringLiteral("Table '%1' does not exist").arg(m_tableName));
     m_columns.clear();
     for (Field *f : fields())
         m_columns << columnOf(f->fieldName());
-    m_rowidAlias = database()->rowidAlias(m_tableName);
+    m_rowidAlias = database()->statements().rowidAlias(m_tableName);
     resolveIndex();
 }
 
@@ -194,8 +195,11 @@ void Table::resolveIndex()
     m_keyColumns.clear();
     QStringList keys;
     if (m_indexName.isEmpty()) {
-        database()->indexColumns(m_tableName, QStringLiteral("Default"), &keys);
-    } else if (!database()->indexColumns(m_tableName, m_indexName, &keys)) {
+        keys = database()->statements().indexColumns(m_tableName, QStringLiteral("Default"))
+                   .value_or(QStringList());
+    } else if (auto named = database()->statements().indexColumns(m_tableName, m_indexName)) {
+        keys = *named;
+    } else {
         throw DbError(QStringLiteral("%1: Index '%2' not found on table %3")
                           .arg(objectName(), m_indexName, m_tableName));
     }
@@ -215,7 +219,7 @@ void Table::resolveIndex()
     for (const QString &c : m_keyColumns) {
         m_keyValueIndex.push_back(valueIndexOf(c));
         m_keyTypes << (valueIndexOf(c) < fieldCount() ? QString()
-                                                      : database()->columnType(m_tableName, c));
+                                                      : database()->statements().columnType(m_tableName, c));
     }
 
     QStringList select{QStringLiteral("rowid")};
@@ -231,7 +235,7 @@ void Table::resolveIndex()
         const QString column = columnOf(name);
         const int i = valueIndexOf(column);
         return i < fieldCount() ? literalKindOf(field(i)->kind())
-                                : literalKindOf(database()->columnType(m_tableName, column));
+                                : literalKindOf(database()->statements().columnType(m_tableName, column));
     });
 }
 
@@ -268,12 +272,12 @@ QString Table::selectSql() const
 
 std::vector<Row> Table::fetchRows()
 {
-    sqlite3_stmt *st = database()->rawStatement(selectSql());
+    sqlite3_stmt *st = database()->statements().statement(selectSql());
     if (m_hasRange) {
         int bind = 0;
         for (const QVariant &v : std::as_const(m_range)) {
             if (!v.isNull())
-                Database::rawBind(st, ++bind, v);
+                bindValue(st, ++bind, v);
         }
     }
     std::vector<Row> rows;
@@ -292,9 +296,9 @@ std::vector<Row> Table::fetchRows()
         for (int i = 0; i < declared; ++i)
             values[i] = readColumn(st, i + 1, i < known ? kinds[i] : field(i)->kind());
         for (int i = declared; i < total; ++i)
-            values[i] = Database::rawValue(st, i + 1);
+            values[i] = columnValue(st, i + 1);
     }
-    const QString error = rc == SQLITE_DONE ? QString() : database()->rawError();
+    const QString error = rc == SQLITE_DONE ? QString() : database()->statements().error();
     sqlite3_reset(st);
     if (!error.isEmpty())
         throw DbError(QStringLiteral("%1: %2").arg(objectName(), error));
@@ -345,22 +349,22 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
     }
     if (!inserting && written == 0)
         return;
-    sqlite3_stmt *st = database()->rawStatement(writeSql(inserting, mask));
+    sqlite3_stmt *st = database()->statements().statement(writeSql(inserting, mask));
     int position = 0;
     for (int i = 0; i < fieldCount(); ++i) {
         if (mask[i + 1] == '1')
-            Database::rawBind(st, ++position, Database::toSqlValue(row.values[i]));
+            bindValue(st, ++position, toSqlValue(row.values[i]));
     }
     if (!inserting)
         sqlite3_bind_int64(st, ++position, row.rowid);
-    database()->stepOnce(st, objectName());
-    if (!inserting && database()->rawChanges() == 0) {
+    database()->statements().stepOnce(st, objectName());
+    if (!inserting && database()->statements().changes() == 0) {
         throw DbError(QStringLiteral("%1: Record not found: it was deleted after it was read, "
                                      "so the change is not saved")
                           .arg(objectName()));
     }
     if (inserting) {
-        row.rowid = database()->rawLastInsertRowid();
+        row.rowid = database()->statements().lastInsertRowid();
         if (autoIncIndex >= 0)
             row.values[autoIncIndex] = integerValue(row.rowid);
     } else if (!m_rowidAlias.isEmpty()) {
@@ -380,10 +384,10 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
 
 void Table::deleteRecord(const Row &row)
 {
-    sqlite3_stmt *st = database()->rawStatement(
+    sqlite3_stmt *st = database()->statements().statement(
         QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)));
     sqlite3_bind_int64(st, 1, row.rowid);
-    database()->stepOnce(st, objectName());
+    database()->statements().stepOnce(st, objectName());
 }
 
 QVariant Table::storedValue(const Row &row, const QString &column) const
@@ -396,8 +400,8 @@ bool Table::rowBelongs(const Row &row) const
 {
     if (m_hasRange) {
         for (int i = 0; i < m_range.size(); ++i) {
-            const QVariant v = Database::toSqlValue(row.values.value(m_keyValueIndex[size_t(i)]));
-            if (m_range[i].isNull() ? !v.isNull() : Database::compareSqlValues(v, m_range[i]) != 0)
+            const QVariant v = toSqlValue(row.values.value(m_keyValueIndex[size_t(i)]));
+            if (m_range[i].isNull() ? !v.isNull() : compareSqlValues(v, m_range[i]) != 0)
                 return false;
         }
     }
@@ -412,7 +416,7 @@ bool Table::rowLess(const Row &a, const Row &b) const
 {
     // compareSqlValues orders Booleans and dates as their stored forms already.
     for (int idx : m_keyValueIndex) {
-        const int c = Database::compareSqlValues(a.values.at(idx), b.values.at(idx));
+        const int c = compareSqlValues(a.values.at(idx), b.values.at(idx));
         if (c != 0)
             return c < 0;
     }
@@ -456,7 +460,7 @@ QVariantList Table::boundKeyValues(const QVariantList &keyValues, const char *wh
         QVariant v = keyValues[i];
         if (vi < fieldCount())
             v = field(vi)->normalized(v);
-        v = Database::toSqlValue(v);
+        v = toSqlValue(v);
         if (vi >= fieldCount())
             v = withAffinity(v, m_keyTypes[i]);
         bound << v;
@@ -524,9 +528,9 @@ bool Table::findKey(const QVariantList &keyValues)
     for (int r = 0; r < int(all.size()); ++r) {
         bool equal = true;
         for (int i = 0; i < bound.size() && equal; ++i) {
-            const QVariant v = Database::toSqlValue(all[size_t(r)].values.value(
+            const QVariant v = toSqlValue(all[size_t(r)].values.value(
                 m_keyValueIndex[size_t(i)]));
-            equal = Database::compareSqlValues(v, bound[i]) == 0;
+            equal = compareSqlValues(v, bound[i]) == 0;
         }
         if (equal) {
             setCurrentRow(r);
