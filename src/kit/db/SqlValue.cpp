@@ -6,6 +6,13 @@
 
 namespace kit {
 
+QString quotedName(const QString &name)
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
 QVariant columnValue(sqlite3_stmt *st, int column)
 {
     switch (sqlite3_column_type(st, column)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 
 struct sqlite3_stmt;
@@ -8,6 +9,9 @@ namespace kit {
 
 // How the dataset layer's values meet SQLite: the form a value is bound in, how bound values
 // order, and the reading and binding of single values on a raw statement.
+
+// A table, column or index name quoted for SQL.
+QString quotedName(const QString &name);
 
 // The form in which a value is bound to SQLite: Booleans as 0/1, dates as 'YYYY-MM-DD'.
 QVariant toSqlValue(const QVariant &value);

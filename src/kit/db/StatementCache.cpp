@@ -1,6 +1,7 @@
 #include "StatementCache.h"
 
 #include "DbError.h"
+#include "SqlValue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,17 +9,6 @@
 #include <sqlite3.h>
 
 namespace kit {
-
-namespace {
-
-QString quoted(const QString &name)
-{
-    QString n = name;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
-}
-
-} // namespace
 
 StatementCache::~StatementCache()
 {
@@ -99,7 +89,7 @@ QStringList StatementCache::tableColumns(const QString &table)
         return it.value();
     QStringList columns;
     QSqlQuery q(m_connection);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table))))
         throw DbError(q.lastError().text());
     while (q.next())
         columns << q.value(1).toString();
@@ -111,7 +101,7 @@ QStringList StatementCache::tableColumns(const QString &table)
 QString StatementCache::rowidAlias(const QString &table)
 {
     QSqlQuery q(m_connection);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table))))
         throw DbError(q.lastError().text());
     QString alias;
     int pkColumns = 0;
@@ -128,7 +118,7 @@ QString StatementCache::rowidAlias(const QString &table)
 QString StatementCache::columnType(const QString &table, const QString &column)
 {
     QSqlQuery q(m_connection);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table))))
         throw DbError(q.lastError().text());
     while (q.next()) {
         if (q.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
@@ -142,7 +132,7 @@ std::optional<QStringList> StatementCache::indexColumns(const QString &table,
 {
     const QString wanted = table + u'.' + index;
     QSqlQuery list(m_connection);
-    if (!list.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoted(table))))
+    if (!list.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quotedName(table))))
         throw DbError(list.lastError().text());
     QString found;
     while (list.next()) {
@@ -153,7 +143,7 @@ std::optional<QStringList> StatementCache::indexColumns(const QString &table,
     if (found.isEmpty())
         return std::nullopt;
     QSqlQuery info(m_connection);
-    if (!info.exec(QStringLiteral("PRAGMA index_info(%1)").arg(quoted(found))))
+    if (!info.exec(QStringLiteral("PRAGMA index_info(%1)").arg(quotedName(found))))
         throw DbError(info.lastError().text());
     QStringList columns;
     while (info.next())

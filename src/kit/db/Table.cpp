@@ -15,13 +15,6 @@ namespace kit {
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    QString n = name;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
-}
-
 QString columnText(sqlite3_stmt *st, int column)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)),
@@ -224,10 +217,10 @@ void Table::resolveIndex()
 
     QStringList select{QStringLiteral("rowid")};
     for (const QString &c : m_columns)
-        select << quoted(c);
+        select << quotedName(c);
     for (const QString &c : m_extraColumns)
-        select << quoted(c);
-    m_selectSql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(u", "), quoted(m_tableName));
+        select << quotedName(c);
+    m_selectSql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(u", "), quotedName(m_tableName));
 
     // SQLite compares values of different types by type alone, the in-memory check by value:
     // with every literal of its field's kind, both give the same answer.
@@ -253,14 +246,14 @@ QString Table::selectSql() const
         for (int i = 0; i < m_range.size(); ++i) {
             where << (m_range[i].isNull() ? QStringLiteral("%1 IS NULL")
                                           : QStringLiteral("%1 = ?"))
-                         .arg(quoted(m_keyColumns[i]));
+                         .arg(quotedName(m_keyColumns[i]));
         }
     }
     if (m_filtered && !m_typedFilter.isEmpty())
         where << m_typedFilter.toSql([this](const QString &name) { return columnOf(name); });
     QStringList order;
     for (const QString &c : m_keyColumns)
-        order << quoted(c);
+        order << quotedName(c);
     order << QStringLiteral("rowid");
     QString sql = m_selectSql;
     if (!where.isEmpty())
@@ -313,17 +306,17 @@ QString Table::writeSql(bool inserting, const QByteArray &mask) const
     QStringList columns;
     for (int i = 0; i < mask.size() - 1; ++i) {
         if (mask[i + 1] == '1')
-            columns << quoted(m_columns[i]);
+            columns << quotedName(m_columns[i]);
     }
     QString sql;
     if (!inserting) {
         sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                  .arg(quoted(m_tableName), columns.join(QStringLiteral(" = ?, ")));
+                  .arg(quotedName(m_tableName), columns.join(QStringLiteral(" = ?, ")));
     } else if (columns.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_tableName));
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(m_tableName));
     } else {
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(m_tableName), columns.join(u", "),
+                  .arg(quotedName(m_tableName), columns.join(u", "),
                        QStringList(columns.size(), QStringLiteral("?")).join(u", "));
     }
     m_writeSql.insert(mask, sql);
@@ -385,7 +378,7 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
 void Table::deleteRecord(const Row &row)
 {
     sqlite3_stmt *st = database()->statements().statement(
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)));
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_tableName)));
     sqlite3_bind_int64(st, 1, row.rowid);
     database()->statements().stepOnce(st, objectName());
 }
