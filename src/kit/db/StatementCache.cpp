@@ -127,8 +127,7 @@ QString StatementCache::columnType(const QString &table, const QString &column)
     return QString();
 }
 
-std::optional<QStringList> StatementCache::indexColumns(const QString &table,
-                                                         const QString &index)
+std::optional<QStringList> StatementCache::indexColumns(const QString &table, const QString &index)
 {
     const QString wanted = table + u'.' + index;
     QSqlQuery list(m_connection);
