@@ -46,6 +46,10 @@ void Database::connect()
     const QFileInfo info(m_path);
     if (m_path.isEmpty() || !info.isFile())
         throw DbError(QStringLiteral("Database not found: %1").arg(m_path));
+    // SQLite would take an empty file for an empty database and write its header into it; for
+    // this program it is a database lost, say by a copy that failed, and stays as it is.
+    if (info.size() == 0)
+        throw DbError(QStringLiteral("The database file is empty: %1").arg(m_path));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         // mode=rw: SQLite must open the existing file and never create one.
