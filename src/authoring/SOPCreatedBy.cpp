@@ -86,6 +86,20 @@ TfrmCreatedBy::TfrmCreatedBy(QWidget *parent)
 
 TfrmCreatedBy::~TfrmCreatedBy() = default;
 
+void TfrmCreatedBy::done(int result)
+{
+    for (kit::DbDatePicker *picker : {fldCrateDate, wwDBDateTimePicker1}) {
+        // updateRecord() reports the text it cannot write.
+        if (picker->isModified() && !picker->updateRecord()) {
+            setResult(0);
+            picker->setFocus();
+            picker->selectAll();
+            return;
+        }
+    }
+    kit::Screen::done(result);
+}
+
 void TfrmCreatedBy::FormClose()
 {
     kit::Table *list = Data->tblSOPListing;

@@ -29,6 +29,10 @@ public:
 
     void FormClose();
 
+    // A date that a picker cannot read keeps the dialog open on that picker, as a failing post
+    // does: leaving would drop it without the user seeing what was lost.
+    void done(int result) override;
+
     // Creation order is focus order.
     QLabel *Label1;
     kit::DbLineEdit *fldCreatedBy;

@@ -5,6 +5,7 @@
 
 #include "SOPListFixture.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void calendarPick();
     void failingPostKeepsTheDialogOpen_data();
     void failingPostKeepsTheDialogOpen();
+    void unreadableDateKeepsTheDialogOpen_data();
+    void unreadableDateKeepsTheDialogOpen();
     void enterAndEscPressNoButton();
 
 private:
@@ -269,6 +272,57 @@ void tst_SOPCreatedBy::failingPostKeepsTheDialogOpen()
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), result);
     QCOMPARE(m_fixture.stored(2, "CreatedBy").toString(), QStringLiteral("Ann"));
+}
+
+void tst_SOPCreatedBy::unreadableDateKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("focused"); // the picker still has the focus when the user leaves
+    for (bool focused : {true, false}) {
+        const char *where = focused ? "focused" : "left before";
+        QTest::addRow("Continue To Next Step, %s", where) << "ok" << int(QDialog::Accepted)
+                                                          << focused;
+        QTest::addRow("Return to SOP Listing, %s", where) << "cancel"
+                                                          << int(QDialog::Rejected) << focused;
+        QTest::addRow("close box, %s", where) << "close box" << int(QDialog::Rejected)
+                                              << focused;
+    }
+}
+
+// A date the picker cannot read ("2/30/24") is reported once and keeps the dialog open with
+// the picker focused, instead of closing without it; corrected, the dialog closes.
+void tst_SOPCreatedBy::unreadableDateKeepsTheDialogOpen()
+{
+    QFETCH(QString, how);
+    QFETCH(int, result);
+    QFETCH(bool, focused);
+    auto d = openDialog();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    QTest::keyClicks(d->fldCreatedBy, QStringLiteral("Ann"));
+    d->wwDBDateTimePicker1->setFocus();
+    QTest::keyClicks(d->wwDBDateTimePicker1, QStringLiteral("2/30/24"));
+    if (!focused) {
+        d->wwDBEdit1->setFocus();
+        QCOMPARE(m_fixture.messages->shown.size(), 1);
+        m_fixture.messages->shown.clear();
+    }
+    leave(*d, how);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->result(), 0);
+    QCOMPARE(m_fixture.messages->shown,
+             QStringList{QStringLiteral("'2/30/24' is not a valid date")});
+    QCOMPARE(QApplication::focusWidget(), d->wwDBDateTimePicker1);
+    QVERIFY(m_fixture.stored(2, "CreatedBy").isNull());
+
+    d->wwDBDateTimePicker1->selectAll();
+    QTest::keyClicks(d->wwDBDateTimePicker1, QStringLiteral("2/29/24"));
+    leave(*d, how);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), result);
+    QCOMPARE(m_fixture.stored(2, "CreatedBy").toString(), QStringLiteral("Ann"));
+    QCOMPARE(m_fixture.stored(2, "RevisedDate").toString(), QStringLiteral("2024-02-29"));
 }
 
 void tst_SOPCreatedBy::enterAndEscPressNoButton()
