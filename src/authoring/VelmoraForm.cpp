@@ -68,7 +68,6 @@ TfrmVelmora::TfrmVelmora(QWidget *parent)
     setWindowTitle(QStringLiteral("List of Required Standard Operating Procedures"));
     setFont(arial(16));
     setHelpContext(HelpContext);
-    setSizeGripEnabled(true);
 
     grdSOPList->setFont(arial(13));
     QFont titles = arial(13);
