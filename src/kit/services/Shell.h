@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 #include <memory>
@@ -20,11 +21,32 @@ public:
     static std::unique_ptr<Shell> install(std::unique_ptr<Shell> shell);
 };
 
-// QDesktopServices::openUrl.
+// The real desktop. A local file goes to the desktop's opener program (xdg-open), web and mail
+// addresses to QDesktopServices. Where the desktop cannot open a file (it does not exist, no
+// program is set up for its kind, the opener cannot be started) the user is told so in one
+// message naming the file, instead of nothing happening.
+//
+// The opener runs in the background: it may stay until the viewer it started is closed, and
+// its failure is reported when it ends. open() returns true once the file is handed over.
 class DesktopShell : public Shell
 {
 public:
+    // opener: the program that opens a local file with the desktop's default action; empty
+    // means QDesktopServices.
+    explicit DesktopShell(const QString &opener = defaultOpener());
+
     bool open(const QUrl &url) override;
+
+    // xdg-open where it is installed, otherwise empty.
+    static QString defaultOpener();
+
+    static QString missingFileMessage(const QString &path);
+    static QString noViewerMessage(const QString &path);
+
+private:
+    bool openLocalFile(const QString &path);
+
+    QString m_opener;
 };
 
 } // namespace kit
