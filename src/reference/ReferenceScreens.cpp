@@ -1,7 +1,11 @@
 #include "ReferenceScreens.h"
 
+#include "HelpResources.h"
+
 #include <kit/services/ScreenRegistry.h>
 
 void registerReferenceScreens()
 {
+    kit::ScreenRegistry::add(QStringLiteral("TfrmHelpResources"),
+                             [] { return new TfrmHelpResources; });
 }
