@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 
 namespace {
 
@@ -137,8 +138,9 @@ void TfrmHelpResources::loadGlossary()
     if (!file.open(QIODevice::ReadOnly))
         return;
     wwDBRichEdit1->setRtf(file.readAll());
-    // The loaded glossary is where undo stops.
+    // The loaded glossary is where undo stops, and it is read from its beginning.
     wwDBRichEdit1->document()->clearUndoRedoStacks();
+    wwDBRichEdit1->moveCursor(QTextCursor::Start);
 }
 
 void TfrmHelpResources::FormShow()

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -659,6 +660,10 @@ void tst_HelpResources::shippedGlossaryLooksAsDesigned()
 {
     useShippedCatalogue();
     openScreen([](TfrmHelpResources &screen) {
+        screen.ntbHelp->setCurrentIndex(1);
+        // Shown from its title, not from wherever loading left the cursor.
+        QCOMPARE(screen.wwDBRichEdit1->textCursor().position(), 0);
+        QCOMPARE(screen.wwDBRichEdit1->verticalScrollBar()->value(), 0);
         QTextDocument *doc = screen.wwDBRichEdit1->document();
         QVERIFY(doc->characterCount() > 20000);
         bool navyHeading = false;
