@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kParagraphGap = 120;  // twips after a paragraph
 constexpr int kBulletIndent = 360;
-constexpr int kTextWidth = 9360;    // 6.5 in, the width of a letter page inside 1 in margins
 
 kit::RtfCharFormat charFormat(const QString &font, int halfPoints)
 {
@@ -47,7 +46,7 @@ kit::RtfTable table(const MarkupBlock &block, const MarkupStyle &style)
         kit::RtfTableRow row;
         for (qsizetype c = 0; c < columns; ++c) {
             kit::RtfTableCell cell;
-            cell.rightBoundary = int(kTextWidth * (c + 1) / columns);
+            cell.rightBoundary = int(style.tableWidth * (c + 1) / columns);
             kit::RtfParagraph text = paragraph(block.rows.at(r).value(c), format);
             text.format.spaceAfter = 0;
             cell.paragraphs.append(text);
@@ -68,6 +67,8 @@ MarkupStyle MarkupStyle::glossary()
     style.headingHalfPoints = 32;
     style.subHeadingHalfPoints = 26;
     style.headingColor = kit::RtfColor{0, 0, 128};
+    // Narrower than a page, so that the tables fit the screen's glossary page.
+    style.tableWidth = 8640;
     return style;
 }
 

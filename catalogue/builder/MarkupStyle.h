@@ -20,6 +20,7 @@ struct MarkupStyle
     std::optional<kit::RtfColor> headingColor; // none: the automatic text colour
     QString tableFont = QStringLiteral("Arial");
     int tableHalfPoints = 20;
+    int tableWidth = 9360; // twips; 6.5 in, a letter page inside 1 in margins
 
     // The glossary of the resources screen: Times New Roman text under Arial headings in dark
     // blue, its tables in Arial.

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -703,6 +704,10 @@ void tst_HelpResources::shippedGlossaryLooksAsDesigned()
                 seen.insert(t);
                 ++tables;
                 QVERIFY(t->columns() >= 2);
+                // Whole on the page, without a horizontal scroll bar to reach the last column.
+                const qreal width = doc->documentLayout()->frameBoundingRect(t).right();
+                QVERIFY2(width <= screen.wwDBRichEdit1->viewport()->width(),
+                         qPrintable(QString::number(width)));
             }
         }
         QVERIFY(tables >= 2);
