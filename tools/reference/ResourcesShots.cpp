@@ -10,7 +10,6 @@
 #include <ShotSession.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QSqlQuery>
 #include <QTabWidget>
 
@@ -25,14 +24,6 @@ bool prepareDatabase(QSqlQuery &q)
                                     "VALUES ('Riverside Grill')"));
 }
 
-void standOn(kit::Table *table, int sopId)
-{
-    for (table->first(); !table->eof(); table->next()) {
-        if (table->fieldByName(QStringLiteral("SOPId"))->asInteger() == sopId)
-            return;
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -45,14 +36,8 @@ int main(int argc, char *argv[])
         return 1;
 
     Skin::install();
-    Data = new TData;
-    Data->AuthoringAllowed = true;
-    Data->ConnectNexus();
-    Data->AppPath =
-        QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(VELMORA_APP_DIR))
-            .absolutePath()
-        + QLatin1Char('/');
-    standOn(Data->tblSOPListing, kCoolingSop);
+    session.connectData();
+    ShotSession::standOn(Data->tblSOPListing, kCoolingSop);
     bool ok = true;
     {
         TfrmHelpResources resources;

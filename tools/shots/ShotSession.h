@@ -8,6 +8,10 @@
 class QSqlQuery;
 class QWidget;
 
+namespace kit {
+class Table;
+}
+
 // What the screenshot renderers share. Each is started as
 //     <renderer> <output folder> [<program folder>]
 // and works in a temporary current folder holding a copy of the program folder's shipped
@@ -25,10 +29,17 @@ public:
     QString database() const;
     QString output() const { return m_output; }
 
+    // Creates the data module and connects it to the working copy as the program's start
+    // does, authoring allowed and AppPath the program folder.
+    void connectData() const;
+    // Makes the SOP with the given key current.
+    static void standOn(kit::Table *table, int sopId);
+
     // Lets the window paint, then writes it to the output folder; reports what it wrote.
     bool save(QWidget &window, const QString &name) const;
 
 private:
     QTemporaryDir m_work;
     QString m_output;
+    QString m_appPath;
 };
