@@ -1,5 +1,6 @@
 #include "AuthoringScreens.h"
 
+#include "DefineSteps.h"
 #include "QuestPrompt.h"
 #include "Questionnaire.h"
 #include "VelmoraForm.h"
@@ -13,4 +14,6 @@ void registerAuthoringScreens()
     kit::ScreenRegistry::add(QStringLiteral("TfrmQuestionnaire"),
                              [] { return new TfrmQuestionnaire; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmVelmora"), [] { return new TfrmVelmora; });
+    kit::ScreenRegistry::add(QStringLiteral("TfrmDefineSOPSteps"),
+                             [] { return new TfrmDefineSOPSteps; });
 }

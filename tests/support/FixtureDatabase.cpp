@@ -5,9 +5,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <stdexcept>
 
 namespace velmora::test {
@@ -44,9 +46,8 @@ QStringList schemaStatements()
 
 namespace {
 
-// Runs the statements in one transaction without syncs: a fixture is thrown away, and a sync
-// per statement makes every test slow on a busy disk. Returns the first error, or "".
-QString run(const QString &path, const QStringList &statements)
+// Runs work on a connection of its own to the database file. Returns the first error, or "".
+QString onConnection(const QString &path, const std::function<QString(QSqlQuery &)> &work)
 {
     const QString name = QStringLiteral("fixture-") + QUuid::createUuid().toString();
     QString error;
@@ -57,20 +58,32 @@ QString run(const QString &path, const QStringList &statements)
             error = QStringLiteral("cannot open %1: %2").arg(path, db.lastError().text());
         } else {
             QSqlQuery query(db);
-            QStringList script{QStringLiteral("PRAGMA synchronous = OFF"),
-                               QStringLiteral("BEGIN")};
-            script << statements << QStringLiteral("COMMIT");
-            for (const QString &statement : std::as_const(script)) {
-                if (!query.exec(statement)) {
-                    error = statement.left(60) + QStringLiteral(": ") + query.lastError().text();
-                    break;
-                }
-            }
+            error = work(query);
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return error;
+}
+
+QString failure(const QString &statement, const QSqlQuery &query)
+{
+    return statement.left(60) + QStringLiteral(": ") + query.lastError().text();
+}
+
+// Runs the statements in one transaction without syncs: a fixture is thrown away, and a sync
+// per statement makes every test slow on a busy disk. Returns the first error, or "".
+QString run(const QString &path, const QStringList &statements)
+{
+    return onConnection(path, [&statements](QSqlQuery &query) {
+        QStringList script{QStringLiteral("PRAGMA synchronous = OFF"), QStringLiteral("BEGIN")};
+        script << statements << QStringLiteral("COMMIT");
+        for (const QString &statement : std::as_const(script)) {
+            if (!query.exec(statement))
+                return failure(statement, query);
+        }
+        return QString();
+    });
 }
 
 } // namespace
@@ -91,6 +104,28 @@ void runStatements(const QString &path, const QStringList &statements)
     const QString error = run(path, statements);
     if (!error.isEmpty())
         fail(error);
+}
+
+QList<QVariantList> queryRows(const QString &path, const QString &statement)
+{
+    if (!QFileInfo::exists(path))
+        fail(QStringLiteral("%1 does not exist").arg(path));
+    QList<QVariantList> rows;
+    const QString error = onConnection(path, [&](QSqlQuery &query) {
+        if (!query.exec(statement))
+            return failure(statement, query);
+        while (query.next()) {
+            QVariantList row;
+            // A NULL reads as an invalid QVariant, whatever the column's type.
+            for (int i = 0; i < query.record().count(); ++i)
+                row << (query.isNull(i) ? QVariant() : query.value(i));
+            rows << row;
+        }
+        return QString();
+    });
+    if (!error.isEmpty())
+        fail(error);
+    return rows;
 }
 
 } // namespace velmora::test
