@@ -5,9 +5,7 @@
 #include <data/SOPData.h>
 #include <kit/richedit/DbRichEdit.h>
 #include <kit/services/ScopedService.h>
-#include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedFileDialogs.h>
-#include <kit/services/ScriptedModalScreens.h>
 #include <kit/widgets/DataGrid.h>
 #include <kit/widgets/DatasetTableModel.h>
 #include <kit/widgets/DbNavigator.h>
@@ -136,10 +134,7 @@ void tst_DefineSteps::checkHome() const
 
 void tst_DefineSteps::registeredForTheMainWindow()
 {
-    QVERIFY(kit::ScreenRegistry::contains(QStringLiteral("TfrmDefineSOPSteps")));
-    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
-    kit::ScreenRegistry::show(QStringLiteral("TfrmDefineSOPSteps"));
-    QCOMPARE(screens->shown, QStringList{QStringLiteral("TfrmDefineSOPSteps")});
+    ShellFixture::checkOpensByName(QStringLiteral("TfrmDefineSOPSteps"));
 }
 
 void tst_DefineSteps::window()
@@ -306,10 +301,8 @@ void tst_DefineSteps::sopList()
 {
     QFETCH(bool, required);
     QFETCH(QStringList, listed);
-    if (required) {
-        Data->tblSOPListing->setFilter(QStringLiteral("SOPRequired = True"));
-        Data->tblSOPListing->setFiltered(true);
-    }
+    if (required)
+        ShellFixture::filterToRequiredSops();
     TfrmDefineSOPSteps screen;
     screen.show();
     QCOMPARE(DefineStepsFixture::column(*screen.wwDBGrid1, 0), listed);

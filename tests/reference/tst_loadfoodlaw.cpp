@@ -1,8 +1,5 @@
 #include <data/SOPData.h>
 #include <kit/richedit/DbRichEdit.h>
-#include <kit/services/ScopedService.h>
-#include <kit/services/ScreenRegistry.h>
-#include <kit/services/ScriptedModalScreens.h>
 #include <kit/widgets/DataGrid.h>
 #include <kit/widgets/DatasetTableModel.h>
 #include <kit/widgets/DbNavigator.h>
@@ -139,10 +136,7 @@ void tst_LoadFoodLaw::standOnSop(int sopId)
 
 void tst_LoadFoodLaw::registeredForTheMainWindow()
 {
-    QVERIFY(kit::ScreenRegistry::contains(QStringLiteral("TfrmFoodLaw")));
-    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
-    kit::ScreenRegistry::show(QStringLiteral("TfrmFoodLaw"));
-    QCOMPARE(screens->shown, QStringList{QStringLiteral("TfrmFoodLaw")});
+    ShellFixture::checkOpensByName(QStringLiteral("TfrmFoodLaw"));
 }
 
 void tst_LoadFoodLaw::window()
@@ -343,10 +337,8 @@ void tst_LoadFoodLaw::sopList()
 {
     QFETCH(bool, required);
     QFETCH(QStringList, sops);
-    if (required) {
-        Data->tblSOPListing->setFilter(QStringLiteral("SOPRequired = True"));
-        Data->tblSOPListing->setFiltered(true);
-    }
+    if (required)
+        ShellFixture::filterToRequiredSops();
     TfrmFoodLaw screen;
     screen.show();
     QCOMPARE(listed(*screen.wwDBGrid1, 0), sops);

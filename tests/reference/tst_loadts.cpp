@@ -1,8 +1,6 @@
 #include <data/SOPData.h>
 #include <kit/services/ScopedService.h>
-#include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedFileDialogs.h>
-#include <kit/services/ScriptedModalScreens.h>
 #include <kit/widgets/DataGrid.h>
 #include <kit/widgets/DatasetTableModel.h>
 #include <kit/widgets/DbNavigator.h>
@@ -117,10 +115,7 @@ void tst_LoadTS::cleanup()
 
 void tst_LoadTS::registeredForTheMainWindow()
 {
-    QVERIFY(kit::ScreenRegistry::contains(QStringLiteral("TfrmLoadTraining")));
-    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
-    kit::ScreenRegistry::show(QStringLiteral("TfrmLoadTraining"));
-    QCOMPARE(screens->shown, QStringList{QStringLiteral("TfrmLoadTraining")});
+    ShellFixture::checkOpensByName(QStringLiteral("TfrmLoadTraining"));
 }
 
 void tst_LoadTS::window()
