@@ -64,20 +64,20 @@ void onRowChanged(kit::DataGrid *grid, QObject *context, Handler handler)
 TfrmDefineSOPSteps::TfrmDefineSOPSteps(QWidget *parent)
     : kit::Screen(parent)
     , wwDBNavigator3(kit::placed(new Nav(this), "wwDBNavigator3", {8, 8, 350, 25}))
-    , wwDBGrid1(grid("wwDBGrid1", {8, 36, 540, 130}, this))
-    , Button1(button("Button1", QStringLiteral("Copy Lists"), {560, 8, 100, 25}, this))
+    , wwDBGrid1(grid("wwDBGrid1", {8, 36, 600, 130}, this))
+    , Button1(button("Button1", QStringLiteral("Copy Lists"), {620, 8, 100, 25}, this))
     , wwDBLookupCombo1(kit::placed(new kit::LookupCombo(this), "wwDBLookupCombo1",
-                                   {560, 40, 306, 21}))
+                                   {620, 40, 246, 21}))
     , wwDBLookupCombo2(kit::placed(new kit::LookupCombo(this), "wwDBLookupCombo2",
-                                   {560, 68, 306, 21}))
+                                   {620, 68, 246, 21}))
     , RzBitBtn1(button("RzBitBtn1", QStringLiteral("Load Image"), {742, 100, 124, 25}, this))
     , imgLoaded(kit::placed(new kit::PictureView(this), "imgLoaded", {742, 130, 124, 115}))
     , wwDBNavigator2(kit::placed(new Nav(this), "wwDBNavigator2", {8, 176, 350, 25}))
-    , wwDBGrid2(grid("wwDBGrid2", {8, 204, 290, 190}, this))
-    , wwDBNavigator1(kit::placed(new Nav(this), "wwDBNavigator1", {306, 176, 275, 25}))
-    , grdLists(grid("grdLists", {306, 204, 428, 190}, this))
-    , Button2(button("Button2", QStringLiteral("Help "), {742, 300, 124, 40}, this))
-    , fldHelp(kit::placed(new kit::DbRichEdit(this), "fldHelp", {742, 350, 124, 40}))
+    , wwDBGrid2(grid("wwDBGrid2", {8, 204, 350, 190}, this))
+    , wwDBNavigator1(kit::placed(new Nav(this), "wwDBNavigator1", {366, 176, 275, 25}))
+    , grdLists(grid("grdLists", {366, 204, 368, 190}, this))
+    , Button2(button("Button2", QStringLiteral("Help "), {742, 262, 124, 40}, this))
+    , fldHelp(kit::placed(new kit::DbRichEdit(this), "fldHelp", {742, 262, 124, 40}))
     , wwDBRichEdit1(kit::placed(new kit::DbRichEdit(this), "wwDBRichEdit1",
                                 {8, 404, 771, 156}))
 {
@@ -167,6 +167,11 @@ void TfrmDefineSOPSteps::setUpStepChoices()
         combo->setModel(texts);
         combo->setCurrentIndex(-1);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        // A list of every step of the catalogue: a scrolling list of some rows, not one as
+        // high as the screen.
+        combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+        combo->setMaxVisibleItems(15);
+        combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         combo->view()->setMinimumWidth(480);
         combo->view()->setTextElideMode(Qt::ElideRight);
     }

@@ -16,6 +16,9 @@ StepLookupModel::StepLookupModel(QObject *parent)
 
 QVariant StepLookupModel::data(const QModelIndex &index, int role) const
 {
+    // A text, not the number of the key column below it.
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
     const auto *steps = qobject_cast<const kit::DatasetTableModel *>(sourceModel());
     const kit::Dataset *table = steps ? steps->dataset() : nullptr;
     if (role != Qt::DisplayRole || !table || !index.isValid()
