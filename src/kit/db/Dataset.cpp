@@ -493,6 +493,10 @@ void Dataset::cancel()
 void Dataset::remove()
 {
     requireActive();
+    if (isEditing()) {
+        requireNotPosting();
+        Q_EMIT aboutToEndEdit();
+    }
     if (m_state == DatasetState::Insert) {
         cancel();
         return;
@@ -528,6 +532,9 @@ void Dataset::checkBrowseMode()
     if (!isEditing())
         return;
     requireNotPosting();
+    Q_EMIT aboutToEndEdit();
+    if (!isEditing())
+        return;
     if (m_modified)
         post();
     else

@@ -50,7 +50,9 @@ struct Row
 // posted throws instead.
 //
 // Signals tell data-aware controls what to re-read: recordMoved (another record is current),
-// dataReread (the set of shown records changed), stateChanged, fieldChanged, posted, cancelled.
+// dataReread (the set of shown records changed), stateChanged, fieldChanged, posted, cancelled;
+// and what to write first: aboutToPost and aboutToEndEdit ask a control that holds typed text
+// for its field to write it before the edit ends.
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -131,6 +133,10 @@ Q_SIGNALS:
     // Before a post writes anything: controls that hold typed text not yet written put it into
     // their field now, so that a post started by a shortcut key loses nothing.
     void aboutToPost();
+    // Before an operation ends a pending edit (a move, refresh, range, filter, index change,
+    // keyed search, insert or delete): as before a post, typed text not yet written goes into
+    // its field now, so that the edit is posted with it rather than cancelled without it.
+    void aboutToEndEdit();
     void posted(bool inserted);
     void removed();
     void cancelled();

@@ -1,9 +1,12 @@
 #include "WidgetFixture.h"
 
 #include "kit/db/Field.h"
+#include "kit/widgets/DbLineEdit.h"
 #include "kit/widgets/DbNavigator.h"
 
+#include <QApplication>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace kit;
 
@@ -24,6 +27,8 @@ private Q_SLOTS:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void savedPlace();
+    void textTypedInABoundEditIsKept_data();
+    void textTypedInABoundEditIsKept();
     void hintsAndRepeat();
     void subsetOfButtons();
 
@@ -206,6 +211,52 @@ void TestDbNavigator::savedPlace()
     nav->button(Nav::RestoreBookmark)->click();
     QCOMPARE(table->currentRow(), 4);
     QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("SOP 4"));
+}
+
+void TestDbNavigator::textTypedInABoundEditIsKept_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("currentAfter");
+    QTest::newRow("Next") << int(Nav::Next) << "SOP 3";
+    QTest::newRow("Refresh") << int(Nav::Refresh) << "Typed";
+    QTest::newRow("Post") << int(Nav::Post) << "Typed";
+}
+
+// A navigator button pressed while the focused edit holds typed text: the text is posted, as
+// it would be when the edit lost the focus.
+void TestDbNavigator::textTypedInABoundEditIsKept()
+{
+    QFETCH(int, button);
+    QFETCH(QString, currentAfter);
+    fx->addSops(3);
+    table = fx->sopListing();
+    table->open();
+    table->next();
+    source = std::make_unique<DataSource>(table.get());
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new DbLineEdit(&window);
+    edit->bind(source.get(), QStringLiteral("SOPName"));
+    layout->addWidget(edit);
+    auto *n = new DbNavigator(&window);
+    n->bind(source.get());
+    layout->addWidget(n);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Typed"));
+    QCOMPARE(table->state(), DatasetState::Edit);
+
+    QTest::mouseClick(n->button(Nav::Button(button)), Qt::LeftButton);
+
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), currentAfter);
+    QCOMPARE(edit->text(), currentAfter);
+    QCOMPARE(fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing WHERE SortOrder = 2")),
+             QStringList{QStringLiteral("Typed")});
 }
 
 void TestDbNavigator::hintsAndRepeat()

@@ -1,0 +1,200 @@
+#include "WidgetFixture.h"
+
+#include "kit/db/Field.h"
+#include "kit/widgets/DataGrid.h"
+#include "kit/widgets/DbNavigator.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+
+using namespace kit;
+
+using Nav = DbNavigator;
+
+// A grid and a navigator over one data source, as the authoring screens place them.
+class GridWindow : public QWidget
+{
+public:
+    explicit GridWindow(DataSource *source)
+    {
+        grid = new DataGrid(this);
+        grid->setGeometry(0, 0, 560, 300);
+        grid->bind(source);
+        nav = new DbNavigator(this);
+        nav->move(0, 310);
+        nav->bind(source);
+        resize(580, 350);
+    }
+
+    DataGrid *grid;
+    DbNavigator *nav;
+};
+
+class TestGridEditing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void navigatorWritesTheOpenCellFirst_data();
+    void navigatorWritesTheOpenCellFirst();
+    void ctrlDeleteAfterNextDeletesTheHighlightedRow();
+
+private:
+    // Shows a grid window over the table, active, with the focus in the grid.
+    void showWindow(Table *over);
+    void clickCell(int row, int column);
+    // Types into whatever has the focus, as the keyboard does.
+    static void type(const QString &text);
+    QWidget *openEditor() const;
+    QString storedSopName(int sortOrder) const;
+
+    std::unique_ptr<WidgetFixture> fx;
+    std::unique_ptr<Table> table;
+    std::unique_ptr<DataSource> source;
+    std::unique_ptr<GridWindow> window;
+};
+
+void TestGridEditing::init()
+{
+    fx = std::make_unique<WidgetFixture>();
+}
+
+void TestGridEditing::cleanup()
+{
+    window.reset();
+    source.reset();
+    table.reset();
+    fx.reset();
+}
+
+void TestGridEditing::showWindow(Table *over)
+{
+    source = std::make_unique<DataSource>(over);
+    window = std::make_unique<GridWindow>(source.get());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->grid->setFocus();
+}
+
+void TestGridEditing::clickCell(int row, int column)
+{
+    DataGrid *g = window->grid;
+    const QRect cell = g->visualRect(g->model()->index(row, column));
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void TestGridEditing::type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+QWidget *TestGridEditing::openEditor() const
+{
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    return editor && window->grid->isAncestorOf(editor) ? editor : nullptr;
+}
+
+QString TestGridEditing::storedSopName(int sortOrder) const
+{
+    return fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing WHERE SortOrder = %1")
+                      .arg(sortOrder))
+        .value(0);
+}
+
+void TestGridEditing::navigatorWritesTheOpenCellFirst_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("rowAfter");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("Post") << int(Nav::Post) << 3 << 12;
+    QTest::newRow("Refresh") << int(Nav::Refresh) << 3 << 12;
+    QTest::newRow("Next") << int(Nav::Next) << 4 << 12;
+    QTest::newRow("Prior") << int(Nav::Prior) << 2 << 12;
+    QTest::newRow("First") << int(Nav::First) << 0 << 12;
+    QTest::newRow("Last") << int(Nav::Last) << 11 << 12;
+    QTest::newRow("Next page") << int(Nav::NextPage) << 11 << 12;
+    QTest::newRow("Insert") << int(Nav::Insert) << 3 << 13;
+}
+
+// Typing into a cell and then pressing a navigator button: the typed text reaches the record
+// before the button acts, and grid and table stay on one record.
+void TestGridEditing::navigatorWritesTheOpenCellFirst()
+{
+    QFETCH(int, button);
+    QFETCH(int, rowAfter);
+    QFETCH(int, rowsAfter);
+    fx->addSops(12);
+    table = fx->sopListing();
+    table->open();
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    clickCell(3, 0);
+    type(QStringLiteral("New item text"));
+    QVERIFY(openEditor());
+    QCOMPARE(table->state(), DatasetState::Edit);
+    QSignalSpy changed(g, &DataGrid::rowChanged);
+
+    QTest::mouseClick(window->nav->button(Nav::Button(button)), Qt::LeftButton);
+
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(storedSopName(4), QStringLiteral("New item text"));
+    QVERIFY(!openEditor());
+    QCOMPARE(table->currentRow(), rowAfter);
+    QCOMPARE(g->currentIndex().row(), rowAfter);
+    QCOMPARE(g->model()->rowCount(), rowsAfter);
+    QCOMPARE(table->state(),
+             button == Nav::Insert ? DatasetState::Insert : DatasetState::Browse);
+    QCOMPARE(changed.count(), rowAfter == 3 && button != Nav::Insert ? 0 : 1);
+    const int edited = button == Nav::Insert ? 4 : 3;
+    QCOMPARE(g->model()->index(edited, 0).data().toString(), QStringLiteral("New item text"));
+    QCOMPARE(QApplication::focusWidget(), g);
+}
+
+// Renaming a row, leaving it through the navigator and deleting with the keyboard deletes the
+// row the grid highlights, and only that one.
+void TestGridEditing::ctrlDeleteAfterNextDeletesTheHighlightedRow()
+{
+    fx->addSops({QStringLiteral("Cleaning"), QStringLiteral("Personal Hygiene"),
+                 QStringLiteral("Receiving"), QStringLiteral("Storage")});
+    table = fx->sopListing();
+    table->open();
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    QSignalSpy changed(g, &DataGrid::rowChanged);
+    clickCell(1, 0);
+    QCOMPARE(changed.count(), 1);
+    type(QStringLiteral("Renamed"));
+    QTest::mouseClick(window->nav->button(Nav::Next), Qt::LeftButton);
+
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(g->currentIndex().row(), 2);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(),
+             QStringLiteral("Receiving"));
+    QCOMPARE(storedSopName(2), QStringLiteral("Renamed"));
+
+    fx->messages->answers.push_back(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(fx->messages->confirmed, QStringList{QStringLiteral("Delete record?")});
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(storedSopName(1), QStringLiteral("Cleaning"));
+    QCOMPARE(storedSopName(2), QStringLiteral("Renamed"));
+    QCOMPARE(storedSopName(3), QString());
+    QCOMPARE(storedSopName(4), QStringLiteral("Storage"));
+    QCOMPARE(table->recordCount(), 3);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(g->currentIndex().row(), 2);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("Storage"));
+}
+
+QTEST_MAIN(TestGridEditing)
+#include "tst_gridediting.moc"
