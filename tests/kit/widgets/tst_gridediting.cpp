@@ -43,6 +43,8 @@ private Q_SLOTS:
     void navigatorWritesTheOpenCellFirst_data();
     void navigatorWritesTheOpenCellFirst();
     void ctrlDeleteAfterNextDeletesTheHighlightedRow();
+    void insertKeyWithAnOpenCell_data();
+    void insertKeyWithAnOpenCell();
 
 private:
     // Shows a grid window over the table, active, with the focus in the grid.
@@ -194,6 +196,73 @@ void TestGridEditing::ctrlDeleteAfterNextDeletesTheHighlightedRow()
     QCOMPARE(table->currentRow(), 2);
     QCOMPARE(g->currentIndex().row(), 2);
     QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("Storage"));
+}
+
+void TestGridEditing::insertKeyWithAnOpenCell_data()
+{
+    QTest::addColumn<bool>("defaults");
+    QTest::newRow("items of a step, with insert defaults") << true;
+    QTest::newRow("table without insert defaults") << false;
+}
+
+// Insert pressed while a cell is open posts the typed text and inserts the new row, as it does
+// after Enter; the focus stays in the grid.
+void TestGridEditing::insertKeyWithAnOpenCell()
+{
+    QFETCH(bool, defaults);
+    int nameColumn = 0;
+    if (defaults) {
+        fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId) VALUES "
+                                   "('Gloves', 5), ('Apron', 5), ('Hair net', 5), ('Other', 6)"));
+        table = fx->sopLists(5);
+        nameColumn = 1;
+    } else {
+        fx->addSops(3);
+        table = fx->sopListing();
+        table->open();
+    }
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    Field *name = table->fieldByName(defaults ? QStringLiteral("ItemListing")
+                                              : QStringLiteral("SOPName"));
+    clickCell(1, nameColumn);
+    type(QStringLiteral("Typed"));
+    QVERIFY(openEditor());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Insert);
+    QCOMPARE(table->recordCount(), 3);
+    QCOMPARE(g->model()->rowCount(), 4);
+    QCOMPARE(table->currentRow(), 1);
+    QCOMPARE(g->currentIndex().row(), 1);
+    QVERIFY(name->isNull());
+    if (defaults)
+        QCOMPARE(table->fieldByName(QStringLiteral("SOPStepId"))->asInteger(), 5);
+    QCOMPARE(g->model()->index(2, nameColumn).data().toString(), QStringLiteral("Typed"));
+    QCOMPARE(QApplication::focusWidget(), g);
+
+    // The new row takes typing like any other.
+    clickCell(1, nameColumn);
+    const QRect cell = g->visualRect(g->model()->index(1, nameColumn));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(openEditor());
+    type(QStringLiteral("Fresh"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->recordCount(), 4);
+    if (defaults) {
+        QCOMPARE(fx->stored(QStringLiteral("SELECT ItemListing FROM SOPLists WHERE SOPStepId = 5 "
+                                       "ORDER BY rowid")),
+                 (QStringList{QStringLiteral("Gloves"), QStringLiteral("Typed"),
+                              QStringLiteral("Hair net"), QStringLiteral("Fresh")}));
+    } else {
+        QCOMPARE(fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing ORDER BY rowid")),
+                 (QStringList{QStringLiteral("SOP 1"), QStringLiteral("Typed"),
+                              QStringLiteral("SOP 3"), QStringLiteral("Fresh")}));
+    }
 }
 
 QTEST_MAIN(TestGridEditing)
