@@ -366,18 +366,20 @@ void Dataset::insert()
     m_pos = at;
     m_bof = m_eof = false;
     m_state = DatasetState::Insert;
+    if (afterInsert) {
+        try {
+            afterInsert(*this);
+        } catch (...) {
+            // A record holding half of its defaults would be posted by the next move.
+            cancel();
+            throw;
+        }
+    }
+    // Announced once the new record holds its defaults: a control that shows the record, or a
+    // handler run by the announcement, sees it as it will stay.
     Q_EMIT dataReread();
     Q_EMIT recordMoved();
     Q_EMIT stateChanged();
-    if (!afterInsert)
-        return;
-    try {
-        afterInsert(*this);
-    } catch (...) {
-        // A record holding half of its defaults would be posted by the next move.
-        cancel();
-        throw;
-    }
 }
 
 void Dataset::post()

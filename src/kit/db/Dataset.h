@@ -40,7 +40,7 @@ struct Row
 //
 // Editing: edit() copies the current record into an edit buffer (on an empty dataset it
 // inserts), insert() starts a new record before the current one, and the AfterInsert handler
-// runs at once. post() runs BeforePost, then writes the record in one transaction; when
+// runs at once, before the new record is announced. post() runs BeforePost, then writes the record in one transaction; when
 // BeforePost or the write throws, nothing is written and the state stays. cancel() drops the
 // buffer. Any move, refresh, range, filter, index change or keyed search first ends a pending
 // edit: a record with a changed field is posted, an unchanged one cancelled. Values written by

@@ -1,11 +1,18 @@
 #include "WidgetFixture.h"
 
 #include "kit/db/Field.h"
+#include "kit/services/ErrorGuard.h"
+#include "kit/services/ScopedService.h"
+#include "kit/services/ScriptedFileDialogs.h"
 #include "kit/widgets/DataGrid.h"
 #include "kit/widgets/DbNavigator.h"
+#include "kit/widgets/PictureFields.h"
+#include "kit/widgets/PictureView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -45,6 +52,10 @@ private Q_SLOTS:
     void ctrlDeleteAfterNextDeletesTheHighlightedRow();
     void insertKeyWithAnOpenCell_data();
     void insertKeyWithAnOpenCell();
+    void rowChangedSeesTheInsertDefaults_data();
+    void rowChangedSeesTheInsertDefaults();
+    void loadImageWithoutARecordStoresThePicture_data();
+    void loadImageWithoutARecordStoresThePicture();
 
 private:
     // Shows a grid window over the table, active, with the focus in the grid.
@@ -262,6 +273,119 @@ void TestGridEditing::insertKeyWithAnOpenCell()
         QCOMPARE(fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing ORDER BY rowid")),
                  (QStringList{QStringLiteral("SOP 1"), QStringLiteral("Typed"),
                               QStringLiteral("SOP 3"), QStringLiteral("Fresh")}));
+    }
+}
+
+void TestGridEditing::rowChangedSeesTheInsertDefaults_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Insert key") << 2 << true;
+    QTest::newRow("navigator's Insert") << 2 << false;
+    QTest::newRow("navigator's Insert, step without items") << 0 << false;
+}
+
+// The grid reports the new row once it exists with its defaults.
+void TestGridEditing::rowChangedSeesTheInsertDefaults()
+{
+    QFETCH(int, items);
+    QFETCH(bool, byKey);
+    for (int i = 0; i < items; ++i)
+        fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId) VALUES "
+                                   "('Item', 5)"));
+    table = fx->sopLists(5);
+    showWindow(table.get());
+    QList<QVariant> stepSeen;
+    QList<QVariant> selectedSeen;
+    connect(window->grid, &DataGrid::rowChanged, this, [&] {
+        if (table->state() != DatasetState::Insert)
+            return;
+        stepSeen << table->fieldByName(QStringLiteral("SOPStepId"))->value();
+        selectedSeen << table->fieldByName(QStringLiteral("ItemSelected"))->value();
+    });
+    if (byKey)
+        QTest::keyClick(window->grid->viewport(), Qt::Key_Insert);
+    else
+        QTest::mouseClick(window->nav->button(Nav::Insert), Qt::LeftButton);
+    QCOMPARE(table->state(), DatasetState::Insert);
+    QCOMPARE(stepSeen, QList<QVariant>{5});
+    QCOMPARE(selectedSeen, QList<QVariant>{false});
+}
+
+// The step definition and screen-shot screens: a grid whose row change shows the row's picture,
+// and a Load Image button, on a table without records.
+class PictureGridWindow : public GridWindow
+{
+public:
+    PictureGridWindow(DataSource *source, Field *picture, const QString &appPath)
+        : GridWindow(source)
+    {
+        view = new PictureView(this);
+        view->setGeometry(360, 310, 100, 80);
+        button = new QPushButton(QStringLiteral("Load Image"), this);
+        button->move(470, 310);
+        resize(580, 400);
+        connect(grid, &DataGrid::rowChanged, this, [this, picture] {
+            PictureFields::show(*view, *picture);
+        });
+        connect(button, &QPushButton::clicked, this, [this, picture, appPath] {
+            guarded([&] { PictureFields::loadFromFile(*view, *picture, appPath, this); });
+        });
+    }
+
+    PictureView *view;
+    QPushButton *button;
+};
+
+void TestGridEditing::loadImageWithoutARecordStoresThePicture_data()
+{
+    QTest::addColumn<bool>("training");
+    QTest::newRow("step without items") << false;
+    QTest::newRow("empty Training table") << true;
+}
+
+void TestGridEditing::loadImageWithoutARecordStoresThePicture()
+{
+    QFETCH(bool, training);
+    if (training) {
+        table = std::make_unique<Table>(&fx->db, QStringLiteral("tblTrainingScreens"),
+                                        QStringLiteral("Training"));
+        table->addField(fieldDef(QStringLiteral("ScreenOrder"), FieldKind::Integer));
+        table->addField(fieldDef(QStringLiteral("Completed"), FieldKind::Boolean));
+        table->addField(fieldDef(QStringLiteral("ItemPicture"), FieldKind::Blob, 0, QString(),
+                                 0, false));
+        table->open();
+    } else {
+        table = fx->sopLists(7);
+    }
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(20, 60, 220));
+    const QString path = fx->dir.filePath(QStringLiteral("shot.jpg"));
+    QVERIFY(picture.save(path, "JPEG"));
+    ScopedService<FileDialogs, ScriptedFileDialogs> dialogs;
+    dialogs->answers.push_back(path);
+    const QString startFolder = QDir::currentPath();
+    source = std::make_unique<DataSource>(table.get());
+    Field *blob = table->fieldByName(QStringLiteral("ItemPicture"));
+    PictureGridWindow w(source.get(), blob, startFolder);
+    w.show();
+
+    QTest::mouseClick(w.button, Qt::LeftButton);
+
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->recordCount(), 1);
+    QVERIFY(!w.view->isEmpty());
+    QCOMPARE(w.view->image().size(), QSize(64, 48));
+    const QByteArray stored = blob->asBytes();
+    QVERIFY(stored.startsWith("\xFF\xD8"));
+    QCOMPARE(fx->stored(QStringLiteral("SELECT length(ItemPicture) FROM %1")
+                            .arg(training ? QStringLiteral("Training")
+                                          : QStringLiteral("SOPLists"))),
+             QStringList{QString::number(stored.size())});
+    if (!training) {
+        QCOMPARE(fx->stored(QStringLiteral("SELECT SOPStepId FROM SOPLists")),
+                 QStringList{QStringLiteral("7")});
     }
 }
 
