@@ -68,6 +68,8 @@ private Q_SLOTS:
     void missingDatabaseIsNotCreated();
     void signalsForControls();
     void removeRecord();
+    void moveAnnouncedAfterItsFlags_data();
+    void moveAnnouncedAfterItsFlags();
 
 private:
     std::unique_ptr<Table> sopListing(const QString &name = QStringLiteral("tblSOPListing"));
@@ -612,6 +614,52 @@ void tst_Dataset::removeRecord()
     QVERIFY_THROWS_EXCEPTION(DbError, t->remove());
     t->refresh();
     QVERIFY(t->isEmpty());
+}
+
+void tst_Dataset::moveAnnouncedAfterItsFlags_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<bool>("bof");
+    QTest::addColumn<bool>("eof");
+    QTest::newRow("next from the first") << "next" << false << false;
+    QTest::newRow("row 1 from the first") << "row1" << false << false;
+    QTest::newRow("moveBy 1 from the first") << "by1" << false << false;
+    QTest::newRow("last") << "last" << false << true;
+    QTest::newRow("prior from the last") << "last,prior" << false << false;
+    QTest::newRow("row 1 from the last") << "last,row1" << false << false;
+    QTest::newRow("moveBy -1 from the last") << "last,by-1" << false << false;
+    QTest::newRow("first from the last") << "last,first" << true << false;
+    QTest::newRow("row 0 from the last") << "last,row0" << true << false;
+}
+
+// Whoever hears of a move (a navigator enabling its buttons) sees the flags of the new place.
+void tst_Dataset::moveAnnouncedAfterItsFlags()
+{
+    QFETCH(QString, move);
+    QFETCH(bool, bof);
+    QFETCH(bool, eof);
+    auto t = sopListing();
+    t->open();
+    QList<std::pair<bool, bool>> heard;
+    connect(t.get(), &Dataset::recordMoved, this, [&] { heard << std::pair(t->bof(), t->eof()); });
+    for (const QString &step : move.split(u',')) {
+        heard.clear();
+        if (step == u"next")
+            t->next();
+        else if (step == u"prior")
+            t->prior();
+        else if (step == u"first")
+            t->first();
+        else if (step == u"last")
+            t->last();
+        else if (step.startsWith(u"row"))
+            t->setCurrentRow(step.mid(3).toInt());
+        else if (step.startsWith(u"by"))
+            t->moveBy(step.mid(2).toInt());
+    }
+    QCOMPARE(heard, (QList<std::pair<bool, bool>>{{bof, eof}}));
+    QCOMPARE(t->bof(), bof);
+    QCOMPARE(t->eof(), eof);
 }
 
 QTEST_GUILESS_MAIN(tst_Dataset)

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void ctrlDeleteAfterNextDeletesTheHighlightedRow();
     void insertKeyWithAnOpenCell_data();
     void insertKeyWithAnOpenCell();
+    void navigatorFollowsTheGrid();
     void rowChangedSeesTheInsertDefaults_data();
     void rowChangedSeesTheInsertDefaults();
     void loadImageWithoutARecordStoresThePicture_data();
@@ -274,6 +275,43 @@ void TestGridEditing::insertKeyWithAnOpenCell()
                  (QStringList{QStringLiteral("SOP 1"), QStringLiteral("Typed"),
                               QStringLiteral("SOP 3"), QStringLiteral("Fresh")}));
     }
+}
+
+static QStringList enabledMoves(const DbNavigator &nav)
+{
+    QStringList on;
+    for (Nav::Button b : {Nav::First, Nav::PriorPage, Nav::Prior, Nav::Next, Nav::NextPage,
+                          Nav::Last}) {
+        if (nav.button(b)->isEnabled())
+            on << Nav::suffix(b);
+    }
+    return on;
+}
+
+// The navigator's buttons follow moves made in the grid with the keyboard and the mouse.
+void TestGridEditing::navigatorFollowsTheGrid()
+{
+    fx->addSops(12);
+    table = fx->sopListing();
+    table->open();
+    showWindow(table.get());
+    const QStringList all{QStringLiteral("First"), QStringLiteral("PriorPage"),
+                          QStringLiteral("Prior"), QStringLiteral("Next"),
+                          QStringLiteral("NextPage"), QStringLiteral("Last")};
+    QCOMPARE(enabledMoves(*window->nav), all.mid(3));
+    QTest::keyClick(window->grid->viewport(), Qt::Key_Down);
+    QCOMPARE(table->currentRow(), 1);
+    QCOMPARE(enabledMoves(*window->nav), all);
+
+    QTest::mouseClick(window->nav->button(Nav::Last), Qt::LeftButton);
+    QCOMPARE(enabledMoves(*window->nav), all.mid(0, 3));
+    clickCell(4, 0);
+    QCOMPARE(table->currentRow(), 4);
+    QCOMPARE(enabledMoves(*window->nav), all);
+
+    QTest::keyClick(window->grid->viewport(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(table->currentRow(), 0);
+    QCOMPARE(enabledMoves(*window->nav), all.mid(3));
 }
 
 void TestGridEditing::rowChangedSeesTheInsertDefaults_data()
