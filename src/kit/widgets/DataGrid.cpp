@@ -169,8 +169,8 @@ void DataGrid::selectCurrentRecord()
     // written into the record that is current now.
     dropOpenCell();
     m_syncing = true;
-    const int column = std::max(0, currentIndex().column());
-    const QModelIndex index = m_model->index(row, std::min(column, m_model->columnCount() - 1));
+    const int column = std::clamp(m_column, 0, std::max(0, m_model->columnCount() - 1));
+    const QModelIndex index = m_model->index(row, column);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
     m_syncing = false;
@@ -199,6 +199,8 @@ void DataGrid::dropOpenCell()
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_column = current.column();
     Dataset *ds = dataset();
     if (m_syncing || !ds || !ds->isActive() || !current.isValid())
         return;

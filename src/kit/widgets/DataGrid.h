@@ -96,6 +96,8 @@ private:
     bool m_insertKey = true;
     bool m_deleteKey = true;
     int m_rowHeightPercent = 100;
+    // The column of the cursor, kept while rows are inserted, dropped and deleted.
+    int m_column = 0;
     bool m_syncing = false;
     bool m_shown = false;
     bool m_reported = false;

@@ -55,6 +55,9 @@ private Q_SLOTS:
     void navigatorFollowsTheGrid();
     void rowChangedSeesTheInsertDefaults_data();
     void rowChangedSeesTheInsertDefaults();
+    void openingACellWithoutTypingPostsNothing_data();
+    void openingACellWithoutTypingPostsNothing();
+    void columnKeptThroughInsertCancelAndDelete();
     void loadImageWithoutARecordStoresThePicture_data();
     void loadImageWithoutARecordStoresThePicture();
 
@@ -348,6 +351,65 @@ void TestGridEditing::rowChangedSeesTheInsertDefaults()
     QCOMPARE(table->state(), DatasetState::Insert);
     QCOMPARE(stepSeen, QList<QVariant>{5});
     QCOMPARE(selectedSeen, QList<QVariant>{false});
+}
+
+void TestGridEditing::openingACellWithoutTypingPostsNothing_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("click on the current cell") << true;
+    QTest::newRow("F2 and Enter") << false;
+}
+
+void TestGridEditing::openingACellWithoutTypingPostsNothing()
+{
+    QFETCH(bool, byMouse);
+    fx->addSops(4);
+    table = fx->sopListing();
+    int posts = 0;
+    table->beforePost = [&](Dataset &) { ++posts; };
+    table->open();
+    showWindow(table.get());
+    clickCell(1, 0);
+    if (byMouse) {
+        clickCell(1, 0);
+        QTRY_VERIFY(openEditor());
+    } else {
+        QTest::keyClick(window->grid->viewport(), Qt::Key_F2);
+        QVERIFY(openEditor());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!openEditor()); // the view closes the cell from its event loop
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(posts, 0);
+    QCOMPARE(fx->messages->shown, QStringList());
+}
+
+// The cursor stays in its column when rows come and go.
+void TestGridEditing::columnKeptThroughInsertCancelAndDelete()
+{
+    fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId) VALUES "
+                               "('Gloves', 5), ('Apron', 5), ('Hair net', 5)"));
+    table = fx->sopLists(5);
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    clickCell(1, 1);
+    QCOMPARE(g->currentIndex(), g->model()->index(1, 1));
+    QTest::keyClick(g->viewport(), Qt::Key_Insert);
+    QCOMPARE(table->state(), DatasetState::Insert);
+    QCOMPARE(g->currentIndex(), g->model()->index(1, 1));
+    QTest::keyClick(g->viewport(), Qt::Key_Escape);
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(g->model()->rowCount(), 3);
+    QCOMPARE(g->currentIndex().column(), 1);
+    QCOMPARE(g->currentIndex().row(), table->currentRow());
+    fx->messages->answers.push_back(true);
+    QTest::keyClick(g->viewport(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(g->model()->rowCount(), 2);
+    QCOMPARE(g->currentIndex().column(), 1);
+    QCOMPARE(g->currentIndex().row(), table->currentRow());
+    QCOMPARE(fx->messages->shown, QStringList());
 }
 
 // The step definition and screen-shot screens: a grid whose row change shows the row's picture,
