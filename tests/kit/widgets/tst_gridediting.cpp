@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void openingACellWithoutTypingPostsNothing_data();
     void openingACellWithoutTypingPostsNothing();
     void columnKeptThroughInsertCancelAndDelete();
+    void wheelScrollsWithoutMovingAndTheRowStaysMarked();
     void loadImageWithoutARecordStoresThePicture_data();
     void loadImageWithoutARecordStoresThePicture();
 
@@ -410,6 +412,66 @@ void TestGridEditing::columnKeptThroughInsertCancelAndDelete()
     QCOMPARE(g->currentIndex().column(), 1);
     QCOMPARE(g->currentIndex().row(), table->currentRow());
     QCOMPARE(fx->messages->shown, QStringList());
+}
+
+// Whether the row indicator of a row is painted: dark pixels inside its header section.
+static bool indicatorPainted(DataGrid *g, int row)
+{
+    QHeaderView *header = g->verticalHeader();
+    const int top = header->sectionViewportPosition(row);
+    const int height = header->sectionSize(row);
+    if (top < 0 || top + height > header->viewport()->height())
+        return false;
+    const QImage shot = header->viewport()->grab().toImage();
+    for (int y = top + 2; y < top + height - 2; ++y) {
+        for (int x = 2; x < shot.width() - 2; ++x) {
+            if (qGray(shot.pixel(x, y)) < 100)
+                return true;
+        }
+    }
+    return false;
+}
+
+static void wheel(DataGrid *g, int notches)
+{
+    const QPointF at(g->viewport()->rect().center());
+    QWheelEvent event(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &event);
+}
+
+// The wheel scrolls the rows and leaves the current record where it is; the navigator acts on
+// that record, and it is marked as current whenever it is in sight.
+void TestGridEditing::wheelScrollsWithoutMovingAndTheRowStaysMarked()
+{
+    fx->addSops(80);
+    table = fx->sopListing();
+    table->open();
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    clickCell(2, 0);
+    QVERIFY(indicatorPainted(g, 2));
+    QVERIFY(!indicatorPainted(g, 3));
+
+    wheel(g, 6);
+    QVERIFY(g->rowAt(0) > 2);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(g->currentIndex().row(), 2);
+    QTest::mouseClick(window->nav->button(Nav::Edit), Qt::LeftButton);
+    QCOMPARE(table->state(), DatasetState::Edit);
+    wheel(g, -6);
+    QCOMPARE(g->rowAt(0), 0);
+    QCOMPARE(g->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("\u270E"));
+    QVERIFY(indicatorPainted(g, 2));
+
+    wheel(g, 6);
+    QTest::mouseClick(window->nav->button(Nav::Cancel), Qt::LeftButton);
+    QTest::mouseClick(window->nav->button(Nav::Next), Qt::LeftButton);
+    QCOMPARE(table->currentRow(), 3);
+    QCOMPARE(g->currentIndex().row(), 3);
+    wheel(g, -6);
+    QVERIFY(indicatorPainted(g, 3));
+    QVERIFY(!indicatorPainted(g, 2));
 }
 
 // The step definition and screen-shot screens: a grid whose row change shows the row's picture,
