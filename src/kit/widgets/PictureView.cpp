@@ -10,6 +10,27 @@
 
 namespace kit {
 
+namespace {
+
+// Reads a picture, scaled down while it is decoded when it is larger than a stored picture may
+// be. Returns a null image when the reader cannot read it.
+QImage readScaled(QImageReader &reader)
+{
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid()
+        && (size.width() > PictureView::MaxPictureSide
+            || size.height() > PictureView::MaxPictureSide)) {
+        reader.setScaledSize(size.scaled(PictureView::MaxPictureSide,
+                                         PictureView::MaxPictureSide, Qt::KeepAspectRatio));
+    }
+    QImage image;
+    reader.read(&image);
+    return image;
+}
+
+} // namespace
+
 PictureView::PictureView(QWidget *parent)
     : QWidget(parent)
     , m_background(palette().color(QPalette::Window))
@@ -27,12 +48,26 @@ void PictureView::loadJpegFile(const QString &path)
                                      .arg(path, file.errorString())
                                      .toStdString());
     }
-    QImageReader reader(&file, "jpeg");
+    const QByteArray bytes = file.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
     reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(true);
-    QImage image;
-    if (reader.read(&image))
-        setImage(image);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return; // no JPEG picture at all: the view stays empty, as for any unreadable file
+    const QImage image = readScaled(reader);
+    if (image.isNull()) {
+        throw std::runtime_error(QStringLiteral("The picture \"%1\" (%2 x %3 pixels) could not "
+                                                "be read: %4. It was not loaded.")
+                                     .arg(path)
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(reader.errorString())
+                                     .toStdString());
+    }
+    setImage(image);
 }
 
 bool PictureView::loadFromBytes(const QByteArray &bytes)
@@ -41,9 +76,7 @@ bool PictureView::loadFromBytes(const QByteArray &bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    QImage image;
-    reader.read(&image);
+    const QImage image = readScaled(reader);
     setImage(image);
     return !image.isNull();
 }

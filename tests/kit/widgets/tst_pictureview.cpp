@@ -1,6 +1,7 @@
 #include "WidgetFixture.h"
 
 #include "kit/db/Field.h"
+#include "kit/services/ErrorGuard.h"
 #include "kit/services/ScriptedFileDialogs.h"
 #include "kit/widgets/PictureFields.h"
 #include "kit/widgets/PictureView.h"
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <QPushButton>
 
 using namespace kit;
 
@@ -36,8 +38,13 @@ private Q_SLOTS:
     void loadIntoFieldCancelledOrUnreadable();
     void loadIntoFieldMissingFileStillRestoresFolder();
     void showFromField();
+    void largePictureIsScaledWhileRead_data();
+    void largePictureIsScaledWhileRead();
 
 private:
+    // The facility's logo with a Load Image button, as the screens that store pictures have it.
+    struct LoadImageWindow;
+
     QString writeImage(const QString &name, const char *format, const QSize &size);
 
     std::unique_ptr<WidgetFixture> fx;
@@ -310,6 +317,59 @@ void TestPictureView::showFromField()
     table->post();
     PictureFields::show(view, *logo);
     QCOMPARE(view.image().size(), QSize(16, 9));
+}
+
+struct TestPictureView::LoadImageWindow : QWidget
+{
+    LoadImageWindow(Field *logo, const QString &appPath)
+    {
+        view = new PictureView(this);
+        view->setGeometry(0, 0, 120, 90);
+        button = new QPushButton(QStringLiteral("Load Image"), this);
+        button->move(130, 0);
+        connect(button, &QPushButton::clicked, this, [this, logo, appPath] {
+            guarded([&] { PictureFields::loadFromFile(*view, *logo, appPath, this); });
+        });
+        show();
+    }
+
+    PictureView *view;
+    QPushButton *button;
+};
+
+void TestPictureView::largePictureIsScaledWhileRead_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("stored");
+    const int max = PictureView::MaxPictureSide;
+    // 5,800 x 5,800 pixels take 134 MB decoded, more than Qt decodes at once.
+    QTest::newRow("5800 x 5800") << QSize(5800, 5800) << QSize(max, max);
+    QTest::newRow("wide") << QSize(9000, 1500) << QSize(max, 682);
+    QTest::newRow("tall") << QSize(1000, 6000) << QSize(682, max);
+    QTest::newRow("at the limit") << QSize(max, 1200) << QSize(max, 1200);
+}
+
+void TestPictureView::largePictureIsScaledWhileRead()
+{
+    QFETCH(QSize, size);
+    QFETCH(QSize, stored);
+    const QString path = writeImage(QStringLiteral("photo.jpg"), "JPEG", size);
+    QVERIFY(!path.isEmpty());
+    auto table = fx->facility();
+    table->open();
+    Field *logo = table->fieldByName(QStringLiteral("FacilityLogo"));
+    dialogs->answers.push_back(path);
+    LoadImageWindow window(logo, startFolder);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(window.view->image().size(), stored);
+    // Blue on the left half, red on the right, after scaling too.
+    const QColor left = window.view->image().pixelColor(stored.width() / 4, stored.height() / 2);
+    QVERIFY(left.blue() > 180 && left.red() < 60);
+    QCOMPARE(table->recordCount(), 1);
+    QBuffer bytes;
+    bytes.setData(logo->asBytes());
+    QCOMPARE(QImageReader(&bytes, "jpeg").size(), stored);
 }
 
 QTEST_MAIN(TestPictureView)
