@@ -23,7 +23,7 @@ public:
     };
 
     // Quality (0 to 100) of the JPEG encoding that is stored: high enough that a screen shot's
-    // text stays sharp, at about a quarter of the bytes of quality 100.
+    // text stays sharp, and well below the bytes that quality 100 takes.
     static constexpr int JpegQuality = 90;
     // The longest side, in pixels, of a picture as the view reads it: a larger one is scaled
     // down while it is decoded, so a photo of any size loads (Qt decodes no picture of more
@@ -35,8 +35,8 @@ public:
 
     // Reads a file as a JPEG picture, scaled down to MaxPictureSide. A file that holds no JPEG
     // picture leaves the view empty, without error. Throws std::runtime_error, leaving the view
-    // empty, when the file cannot be opened and when the picture cannot be decoded; the
-    // message says why.
+    // empty, when the file cannot be opened, when the picture is incomplete (the file ends
+    // before its end marker) and when it cannot be decoded; the message says why.
     void loadJpegFile(const QString &path);
     // Reads a picture from bytes, the format told from the bytes, scaled down to MaxPictureSide;
     // returns whether one was read.

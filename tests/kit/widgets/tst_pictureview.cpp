@@ -40,6 +40,8 @@ private Q_SLOTS:
     void showFromField();
     void largePictureIsScaledWhileRead_data();
     void largePictureIsScaledWhileRead();
+    void incompletePictureIsRefused_data();
+    void incompletePictureIsRefused();
 
 private:
     // The facility's logo with a Load Image button, as the screens that store pictures have it.
@@ -370,6 +372,72 @@ void TestPictureView::largePictureIsScaledWhileRead()
     QBuffer bytes;
     bytes.setData(logo->asBytes());
     QCOMPARE(QImageReader(&bytes, "jpeg").size(), stored);
+}
+
+void TestPictureView::incompletePictureIsRefused_data()
+{
+    QTest::addColumn<int>("keptPercent");
+    QTest::addColumn<bool>("thumbnail");
+    QTest::newRow("three fifths") << 60 << false;
+    QTest::newRow("all but the end marker") << 99 << false;
+    QTest::newRow("an embedded thumbnail's end marker does not count") << 60 << true;
+}
+
+// A picture cut short (an interrupted copy) is refused with a message and stores nothing,
+// rather than stored with its missing part grey.
+void TestPictureView::incompletePictureIsRefused()
+{
+    QFETCH(int, keptPercent);
+    QFETCH(bool, thumbnail);
+    const QString whole = writeImage(QStringLiteral("whole.jpg"), "JPEG", QSize(320, 240));
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (thumbnail) {
+        // An APP1 segment after the start marker that holds a complete small JPEG.
+        const QByteArray small = QByteArray::fromHex("FFD8FFD9");
+        QByteArray app1 = QByteArray::fromHex("FFE1");
+        const int length = 2 + 6 + int(small.size());
+        app1 += char(length >> 8);
+        app1 += char(length & 0xFF);
+        app1 += QByteArray("Exif\0\0", 6) + small;
+        bytes.insert(2, app1);
+    }
+    const qsizetype kept = keptPercent == 99 ? bytes.size() - 2 : bytes.size() * keptPercent / 100;
+    const QString path = fx->dir.filePath(QStringLiteral("cut.jpg"));
+    QFile cut(path);
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(kept));
+    cut.close();
+
+    fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityLogo) VALUES (x'0102')"));
+    auto table = fx->facility();
+    table->open();
+    Field *logo = table->fieldByName(QStringLiteral("FacilityLogo"));
+    dialogs->answers.push_back(path);
+    QDir::setCurrent(QDir::tempPath());
+    LoadImageWindow window(logo, fx->dir.path());
+    window.view->setImage(QImage(30, 30, QImage::Format_RGB32));
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(fx->messages->shown.size(), 1);
+    QVERIFY2(fx->messages->shown.first().contains(QStringLiteral("cut.jpg")),
+             qPrintable(fx->messages->shown.first()));
+    QVERIFY(window.view->isEmpty());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(logo->asBytes(), QByteArray("\x01\x02"));
+    QCOMPARE(QDir::currentPath(), QDir(fx->dir.path()).canonicalPath());
+
+    // The whole file, and the same with bytes after its end, load.
+    QFile tail(path);
+    QVERIFY(tail.open(QIODevice::WriteOnly));
+    tail.write(bytes + QByteArray("trailing data"));
+    tail.close();
+    dialogs->answers.push_back(path);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(fx->messages->shown.size(), 1);
+    QCOMPARE(window.view->image().size(), QSize(320, 240));
+    QVERIFY(logo->asBytes().startsWith("\xFF\xD8"));
 }
 
 QTEST_MAIN(TestPictureView)
