@@ -7,14 +7,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/test}
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends xvfb xauth
-fi
+. "$root/tools/shots/screenshots.sh"
 cmake --build "$build" --target velmora_shell_shots velmora -j4
 mkdir -p "$root/docs/screenshots"
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$build/tools/shell/velmora_shell_shots" "$root/docs/screenshots" "$build/app"
+velmora_run_shots "$build/tools/shell/velmora_shell_shots" "$root/docs/screenshots" "$build/app"

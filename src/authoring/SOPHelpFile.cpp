@@ -10,6 +10,7 @@ SOPHelpFile::SOPHelpFile(QWidget *parent)
     setObjectName(QStringLiteral("fldHelp"));
     setEditorWindowCaption(QStringLiteral("SOP Help File"));
     setEditorWindowSize(kit::clientSizeOf(QSize(800, 400)));
+    setFont(QFont(QStringLiteral("Arial"), 12));
     setDataSource(Data->dsrHelpFile);
     setDataField(QStringLiteral("HelpTopic"));
     // The window checks spelling on request; live spelling is the result editor's alone.

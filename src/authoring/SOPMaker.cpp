@@ -61,11 +61,20 @@ QLabel *label(const char *name, const QString &text, const QRect &place, int pix
     return l;
 }
 
+// Rich texts are sized in points, the size they are stored and printed in: text typed into an
+// empty editor starts in the screen's 12 points.
+kit::DbRichEdit *richEdit(const char *name, const QRect &place, QWidget *parent)
+{
+    auto *edit = kit::placed(new kit::DbRichEdit(parent), name, place);
+    edit->setFont(QFont(QStringLiteral("Arial"), 12));
+    return edit;
+}
+
 // A step's instruction: read-only unless the authoring switch is allowed, on a cream ground so
 // that it never looks like the text the user writes.
 kit::DbRichEdit *instruction(const char *name, const QRect &place, QWidget *parent)
 {
-    auto *edit = kit::placed(new kit::DbRichEdit(parent), name, place);
+    auto *edit = richEdit(name, place, parent);
     edit->setReadOnly(true);
     QPalette cream = edit->palette();
     cream.setColor(QPalette::Base, QColor(255, 251, 240));
@@ -154,7 +163,7 @@ void TfrmSOPMaker::buildTextPage()
     fldStepDetails = instruction("fldStepDetails", {10, 26, 780, 132}, TabSheet2);
     Label1 = label("Label1", QStringLiteral("Enter SOP details below:"), {10, 166, 300, 18},
                    Font10pt, TabSheet2);
-    fldResults = kit::placed(new kit::DbRichEdit(TabSheet2), "fldResults", {10, 186, 780, 208});
+    fldResults = richEdit("fldResults", {10, 186, 780, 208}, TabSheet2);
     fldResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     fldResults->setDataSource(Data->dsrSOPData);
     fldResults->setDataField(QStringLiteral("Result"));

@@ -4,12 +4,18 @@
 #include <data/SOPData.h>
 #include <kit/rtf/RtfReader.h>
 #include <kit/rtf/RtfText.h>
+#include <kit/richedit/RichEditWindow.h>
+#include <kit/spell/SpellChecker.h>
+#include <kit/spell/SpellDialog.h>
 
 #include <FixtureDatabase.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QStackedWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -45,7 +51,7 @@ DesignerFixture::DesignerFixture()
     const auto item = [](int stepId, const QString &text, bool selected) {
         return row({QString::number(stepId), quoted(text), selected ? "1" : "0"});
     };
-    const auto help = [](int stepId, const QString &text) {
+    const auto helpText = [](int stepId, const QString &text) {
         return row({QString::number(stepId), quoted(rtf(text))});
     };
     sql({QStringLiteral("INSERT INTO SOPListing (SOPId, SOPName, SortOrder, SOPRequired,"
@@ -74,13 +80,13 @@ DesignerFixture::DesignerFixture()
                            item(41, "Packaging", true), item(41, "Use-by date", false)}
                    .join(QStringLiteral(", ")),
          QStringLiteral("INSERT INTO HelpFile (SOPStepID, HelpTopic) VALUES ")
-             + QStringList{help(21, "Example: at the hand sink by the door."),
-                           help(30, "The person in charge watches hand washing every day."),
-                           help(12, "Walk through the kitchen daily."),
-                           help(19, "Records are kept for one year."),
-                           help(19, "Records are kept for two years."),
-                           help(31, "Cooling logs are reviewed every morning."),
-                           help(42, "Deliveries are checked against the order.")}
+             + QStringList{helpText(21, "Example: at the hand sink by the door."),
+                           helpText(30, "The person in charge watches hand washing every day."),
+                           helpText(12, "Walk through the kitchen daily."),
+                           helpText(19, "Records are kept for one year."),
+                           helpText(19, "Records are kept for two years."),
+                           helpText(31, "Cooling logs are reviewed every morning."),
+                           helpText(42, "Deliveries are checked against the order.")}
                    .join(QStringLiteral(", ")),
          QStringLiteral("INSERT INTO SOPData (SOPId, SOPStepId, Result, Verification) VALUES ")
              + row({"1", "21", quoted(rtf("Our hand sink is by the door.")), "0"}) + ", "
@@ -175,4 +181,48 @@ QString DesignerFixture::plainText(const QVariant &rtf)
     if (rtf.isNull())
         return QStringLiteral("(null)");
     return kit::rtfPlainText(kit::RtfReader::read(rtf.toString().toUtf8()).document).trimmed();
+}
+
+QString DesignerFixture::shownStep(const TfrmSOPMaker &form)
+{
+    return Data->tblSOPSteps->fieldByName(QStringLiteral("SOPStepID"))->asString()
+           + (form.pcSOP->currentWidget() == form.TabSheet2 ? QStringLiteral("T")
+                                                             : QStringLiteral("L"));
+}
+
+void DesignerFixture::nextUntil(TfrmSOPMaker &form, const QString &step)
+{
+    for (int i = 0; i < 8 && shownStep(form) != step; ++i)
+        form.btnNext->click();
+    QCOMPARE(shownStep(form), step);
+}
+
+void DesignerFixture::onSpellDialog(
+    QObject *context, std::function<QString(kit::SpellDialog *, const QString &word)> answer)
+{
+    QObject::connect(
+        Data->AddictSpell31(), &kit::SpellChecker::dialogOpened, context,
+        [answer](kit::SpellDialog *d) {
+            QTimer::singleShot(0, d, [d, answer] {
+                while (!d->isFinished() && d->currentIssue()) {
+                    const QString replacement = answer(d, d->currentIssue()->word);
+                    if (replacement.isNull()) {
+                        d->ignore();
+                    } else {
+                        d->setReplacementText(replacement);
+                        d->change();
+                    }
+                }
+            });
+        },
+        Qt::SingleShotConnection);
+}
+
+kit::RichEditWindow *DesignerFixture::openWindow(QWidget *editor)
+{
+    for (auto *w : editor->findChildren<kit::RichEditWindow *>()) {
+        if (w->isVisible())
+            return w;
+    }
+    return nullptr;
 }

@@ -1,15 +1,27 @@
 #pragma once
 
+#include <kit/services/ScopedService.h>
+#include <kit/services/ScriptedHelp.h>
+#include <kit/services/ScriptedMessages.h>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
+class QObject;
 class QTemporaryDir;
+class QWidget;
 class TData;
 class TfrmSOPMaker;
+
+namespace kit {
+class RichEditWindow;
+class SpellDialog;
+} // namespace kit
 
 // A fixture database for the SOP Designer, in a temporary current directory, with the spell
 // checker's files in a temporary configuration folder. Step keys do not follow the steps' order,
@@ -26,7 +38,8 @@ class TfrmSOPMaker;
 //                                                   10    41   list (3 items)     0
 //                                                   20    42   verification text  1
 //
-// Every SOP has the creator "Pat Cook"; SOP 1 was created on 2024-03-01.
+// Every SOP has the creator "Pat Cook"; SOP 1 was created on 2024-03-01. Message boxes and the
+// help viewer are scripted for the fixture's life.
 class DesignerFixture
 {
 public:
@@ -51,6 +64,20 @@ public:
 
     static QString rtf(const QString &plainText);
     static QString plainText(const QVariant &rtf);
+
+    // The step on screen: its key and its page, "21T" on the text page, "17L" on the list page.
+    static QString shownStep(const TfrmSOPMaker &form);
+    // Next Step until that step shows (a few at most).
+    static void nextUntil(TfrmSOPMaker &form, const QString &step);
+    // Plays the user in the spell dialog that the next check opens, once the check's own loop
+    // runs: for each word shown, `answer` gives the replacement, or a null text to ignore it.
+    static void onSpellDialog(
+        QObject *context, std::function<QString(kit::SpellDialog *, const QString &word)> answer);
+    // The editor window open over a rich-text editor, or nullptr.
+    static kit::RichEditWindow *openWindow(QWidget *editor);
+
+    kit::ScopedService<kit::Messages, kit::ScriptedMessages> messages;
+    kit::ScopedService<kit::Help, kit::ScriptedHelp> help;
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

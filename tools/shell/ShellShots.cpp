@@ -9,6 +9,8 @@
 #include <shell/SOPMainMenu.h>
 #include <shell/Skin.h>
 
+#include <ShotFiles.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -18,7 +20,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 
@@ -73,23 +74,6 @@ bool prepareDatabase(const QString &path)
     return ok;
 }
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
-
-bool save(QWidget &window, const QString &folder, const QString &name)
-{
-    settle();
-    const QString file = QDir(folder).filePath(name);
-    const bool ok = window.grab().toImage().save(file, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -122,26 +106,26 @@ int main(int argc, char *argv[])
         TfrmMainMenu main;
         Data = new TData;
         main.show();
-        ok = save(main, output, QStringLiteral("mainmenu.png")) && ok;
+        ok = shots::save(main, output, QStringLiteral("mainmenu.png")) && ok;
         main.Label1Click();
         Data->AuthoringMode = false;
-        ok = save(main, output, QStringLiteral("mainmenu-authoring.png")) && ok;
+        ok = shots::save(main, output, QStringLiteral("mainmenu-authoring.png")) && ok;
 
         TfrmFacilityInfo facility;
         facility.show();
-        ok = save(facility, output, QStringLiteral("facility.png")) && ok;
+        ok = shots::save(facility, output, QStringLiteral("facility.png")) && ok;
         facility.btnCloseClick();
         facility.hide();
 
         TfrmContactInformation contact;
         contact.show();
-        ok = save(contact, output, QStringLiteral("contact.png")) && ok;
+        ok = shots::save(contact, output, QStringLiteral("contact.png")) && ok;
         contact.hide();
 
         Data->AuthoringMode = true;
         TfrmContactInformation authoring;
         authoring.show();
-        ok = save(authoring, output, QStringLiteral("contact-authoring.png")) && ok;
+        ok = shots::save(authoring, output, QStringLiteral("contact-authoring.png")) && ok;
         authoring.hide();
     }
     delete Data;
