@@ -5,6 +5,7 @@
 #include <kit/richedit/DbRichEdit.h>
 #include <kit/richedit/RichEditWindow.h>
 #include <kit/services/HelpKeyFilter.h>
+#include <kit/services/HelpViewer.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedModalScreens.h>
 #include <kit/spell/SpellDialog.h>
@@ -14,7 +15,11 @@
 
 #include "DesignerFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
@@ -49,6 +54,8 @@ private Q_SLOTS:
     void resultSpellButton();
     void authoringTextsSurviveClose();
     void help();
+    void helpPagesShip_data();
+    void helpPagesShip();
     void resources();
 
 private:
@@ -349,6 +356,37 @@ void tst_SOPMakerTools::resources()
                  QStringList{"This screen is not available in this version of Velmora."});
     QVERIFY(form->isVisible());
     QCOMPARE(Data->tblSOPListing->fieldByName(QStringLiteral("SOPId"))->asInteger(), 1);
+}
+
+void tst_SOPMakerTools::helpPagesShip_data()
+{
+    QTest::addColumn<int>("context");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("the Designer's window (F1)") << 10 << "<h2>The SOP Designer</h2>";
+    QTest::newRow("Help on the text page") << 15 << "SOP Examples";
+    QTest::newRow("Help on the list page") << 60 << "Add Item";
+}
+
+// The pages that "Help " and F1 open are in the program's folder, and their links lead to pages
+// that are there too.
+void tst_SOPMakerTools::helpPagesShip()
+{
+    QFETCH(int, context);
+    QFETCH(QString, mentions);
+    const QDir folder(QStringLiteral(VELMORA_APP_DIR "/Help"));
+    const kit::HelpViewer viewer(folder.path());
+    const QString page = viewer.pageFor(context);
+    QCOMPARE(QFileInfo(page).fileName(), QString::number(context) + QStringLiteral(".html"));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY(html.contains(QStringLiteral("<h1>")));
+    QVERIFY(html.contains(mentions));
+    const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+    for (auto it = link.globalMatch(html); it.hasNext();) {
+        const QString target = it.next().captured(1);
+        QVERIFY2(folder.exists(target), qPrintable(target));
+    }
 }
 
 QTEST_MAIN(tst_SOPMakerTools)
