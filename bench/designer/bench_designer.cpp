@@ -324,8 +324,12 @@ void BM_LiveCheckAfterPause(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_StepChange)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StepRangesOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeIntoResult)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeUnbound)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LiveCheckAfterPause)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+// Real time: what the user waits for, paints included.
+BENCHMARK(BM_StepChange)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StepRangesOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeystrokeIntoResult)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_KeystrokeUnbound)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LiveCheckAfterPause)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
