@@ -4,10 +4,6 @@
 #     tools/screenshot-designer.sh [build folder]   (default build/test)
 # Needs xvfb (xvfb-run); installs it with apt-get when missing.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/test}
-. "$root/tools/shots/screenshots.sh"
-cmake --build "$build" --target velmora_designer_shots velmora_catalogue_data -j4
-mkdir -p "$root/docs/screenshots"
-velmora_run_shots "$build/tools/authoring/velmora_designer_shots" "$root/docs/screenshots" \
-    "$build/app"
+. "$(dirname "$0")/screenshots.sh"
+velmora_render_shots "${1:-$(cd "$(dirname "$0")/.." && pwd)/build/test}" velmora_designer_shots \
+    tools/authoring/velmora_designer_shots

@@ -5,9 +5,6 @@
 #     tools/screenshot-shell.sh [build folder]   (default build/test)
 # Needs xvfb (xvfb-run); installs it with apt-get when missing.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/test}
-. "$root/tools/shots/screenshots.sh"
-cmake --build "$build" --target velmora_shell_shots velmora -j4
-mkdir -p "$root/docs/screenshots"
-velmora_run_shots "$build/tools/shell/velmora_shell_shots" "$root/docs/screenshots" "$build/app"
+. "$(dirname "$0")/screenshots.sh"
+velmora_render_shots "${1:-$(cd "$(dirname "$0")/.." && pwd)/build/test}" velmora_shell_shots \
+    tools/shell/velmora_shell_shots

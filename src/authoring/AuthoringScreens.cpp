@@ -3,6 +3,7 @@
 #include "QuestPrompt.h"
 #include "Questionnaire.h"
 #include "SOPMaker.h"
+#include "VelmoraForm.h"
 
 #include <kit/services/ScreenRegistry.h>
 
@@ -12,5 +13,6 @@ void registerAuthoringScreens()
                              [] { return new TfrmQuestPrompt; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmQuestionnaire"),
                              [] { return new TfrmQuestionnaire; });
+    kit::ScreenRegistry::add(QStringLiteral("TfrmVelmora"), [] { return new TfrmVelmora; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmSOPMaker"), [] { return new TfrmSOPMaker; });
 }

@@ -1,10 +1,9 @@
-// Renders the SOP Designer to PNG files for docs/screenshots, over a copy of the shipped
-// database, in a temporary working folder (the spelling files too):
+// Renders the SOP Designer to PNG files, over a copy of the shipped database, for the
+// screenshots under docs/screenshots/: designer-list.png (a list step with items ticked),
+// designer-text.png (a text step with a written text and a misspelt word underlined) and
+// designer-helpfile.png (the "SOP Help File" window). Run under a real (virtual) X server so
+// that fonts and the skin are those a user sees:
 //     velmora_designer_shots <output folder> [<program folder>]
-// writes designer-list.png (a list step), designer-text.png (a text step with a written text
-// and a misspelt word underlined) and designer-helpfile.png ("SOP Help File").
-//     velmora_designer_shots --try [<SOPId> [<program folder>]]
-// opens the Designer modally on that SOP (default 1) instead, to try it by hand.
 #include <authoring/SOPHelpFile.h>
 #include <authoring/SOPMaker.h>
 #include <data/SOPData.h>
@@ -15,50 +14,39 @@
 #include <kit/widgets/DatasetTableModel.h>
 #include <shell/Skin.h>
 
-#include <ShotFiles.h>
+#include <ShotSession.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <cstdio>
 
 namespace {
 
-bool positionOn(int sopId)
+// What the SOP information dialog records before the Designer opens on SOP 1.
+bool prepareDatabase(QSqlQuery &q)
 {
-    kit::Table *list = Data->tblSOPListing;
-    for (list->first(); !list->eof(); list->next()) {
-        if (list->fieldByName(QStringLiteral("SOPId"))->asInteger() == sopId) {
-            // The SOP list lets nobody in without a creator.
-            if (list->fieldByName(QStringLiteral("CreatedBy"))->asString().isEmpty()) {
-                list->edit();
-                list->fieldByName(QStringLiteral("CreatedBy"))->setAsString(
-                    QStringLiteral("Dana Whitfield"));
-                list->fieldByName(QStringLiteral("CreateDate"))->setAsDate(QDate(2024, 5, 14));
-                list->post();
-            }
-            return true;
-        }
-    }
-    return false;
+    return q.exec(QStringLiteral("UPDATE SOPListing SET CreatedBy = 'Dana Whitfield',"
+                                 " CreateDate = '2024-05-14' WHERE SOPId = 1"));
 }
 
-bool renderShots(const QString &output)
+bool renderShots(const ShotSession &session)
 {
     bool ok = true;
-    positionOn(1);
+    kit::Table *list = Data->tblSOPListing;
+    for (list->first(); list->fieldByName(QStringLiteral("SOPId"))->asInteger() != 1;)
+        list->next();
     TfrmSOPMaker form;
     form.show();
     kit::DatasetTableModel *items = form.grdLists->tableModel();
     for (int row : {0, 2, 3})
         items->setData(items->index(row, 0), Qt::Checked, Qt::CheckStateRole);
     form.grdLists->setCurrentIndex(items->index(1, 1));
-    ok = shots::save(form, output, QStringLiteral("designer-list.png")) && ok;
+    ok = session.save(form, QStringLiteral("designer-list.png")) && ok;
 
     for (int i = 0; i < 10 && form.pcSOP->currentWidget() != form.TabSheet2; ++i)
         form.btnNextClick();
@@ -72,12 +60,12 @@ bool renderShots(const QString &output)
     form.fldResults->moveCursor(QTextCursor::Start);
     if (kit::LiveSpelling *live = form.fldResults->liveSpelling())
         live->recheckNow();
-    ok = shots::save(form, output, QStringLiteral("designer-text.png")) && ok;
+    ok = session.save(form, QStringLiteral("designer-text.png")) && ok;
 
     form.btnSOPHelpClick();
-    shots::settle();
+    QApplication::processEvents();
     if (auto *window = form.fldHelp->findChild<kit::RichEditWindow *>()) {
-        ok = shots::save(*window, output, QStringLiteral("designer-helpfile.png")) && ok;
+        ok = session.save(*window, QStringLiteral("designer-helpfile.png")) && ok;
         window->reject();
     } else {
         std::printf("FAILED no help window\n");
@@ -95,49 +83,18 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: velmora_designer_shots <output folder> [<program folder>]\n"
-                             "       velmora_designer_shots --try [<SOPId> [<program folder>]]\n");
-        return 2;
-    }
-    const bool trying = QString::fromLocal8Bit(argv[1]) == QLatin1String("--try");
-    const int sopId = trying && argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
-    const int folderArg = trying ? 3 : 2;
-    const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const QString appDir = QDir(argc > folderArg ? QString::fromLocal8Bit(argv[folderArg])
-                                                 : QStringLiteral(VELMORA_APP_DIR))
-                               .absolutePath();
-
-    QTemporaryDir work;
-    QDir::setCurrent(work.path());
-    QDir().mkdir(QStringLiteral("Data"));
-    QDir().mkdir(QStringLiteral("config"));
-    qputenv("XDG_CONFIG_HOME", QDir::current().filePath(QStringLiteral("config")).toUtf8());
-    const QString database = TData::databaseFileName();
-    if (!QFile::copy(QDir(appDir).filePath(database), database)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(QDir(appDir).filePath(database)));
+    ShotSession session;
+    if (!session.start(argc, argv, "velmora_designer_shots", QStringLiteral(VELMORA_APP_DIR),
+                       prepareDatabase))
         return 1;
-    }
-    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    // The spell checker's files go with the working copy, not into the user's settings.
+    qputenv("XDG_CONFIG_HOME", QDir::current().filePath(QStringLiteral("config")).toUtf8());
 
     Skin::install();
     Data = new TData;
     Data->AuthoringAllowed = true;
     Data->ConnectNexus();
-    bool ok = true;
-    if (trying) {
-        if (!positionOn(sopId)) {
-            std::fprintf(stderr, "no SOP %d\n", sopId);
-            ok = false;
-        } else {
-            TfrmSOPMaker form;
-            form.exec();
-        }
-    } else {
-        QDir().mkpath(output);
-        ok = renderShots(output);
-    }
+    const bool ok = renderShots(session);
     delete Data;
     Data = nullptr;
     return ok ? 0 : 1;
