@@ -2,6 +2,7 @@
 #include <authoring/SOPHelpFile.h>
 #include <authoring/SOPMaker.h>
 #include <authoring/ToolBarSpellButton.h>
+#include <authoring/VelmoraForm.h>
 #include <data/SOPData.h>
 #include <kit/richedit/DbRichEdit.h>
 #include <kit/services/ScreenRegistry.h>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void cleanup() { m_fixture.reset(); }
 
     void registered();
+    void openedFromTheList();
     void layout();
     void opening_data();
     void opening();
@@ -82,6 +84,35 @@ void tst_SOPMaker::registered()
     kit::ScreenRegistry::show(QStringLiteral("TfrmSOPMaker"));
     QCOMPARE(screens->shown, QStringList{"TfrmSOPMaker"});
     QCOMPARE(m_fixture->messages->shown, QStringList());
+}
+
+// The list of required SOPs opens the Designer on the SOP the user picked there, through its
+// filter on tblSOPListing, and what the Designer stores is there when the list is back.
+void tst_SOPMaker::openedFromTheList()
+{
+    registerAuthoringScreens();
+    m_fixture->connect(1);
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    QString opened;
+    screens->steps.push_back([&](QDialog &d) {
+        auto &list = static_cast<TfrmVelmora &>(d);
+        list.grdSOPList->setCurrentIndex(list.grdSOPList->model()->index(3, 0));
+        list.btnModify->click();
+        return int(QDialog::Rejected);
+    });
+    screens->steps.push_back([&](QDialog &d) {
+        auto &form = static_cast<TfrmSOPMaker &>(d);
+        opened = DesignerFixture::shownStep(form);
+        kit::DatasetTableModel *items = form.grdLists->tableModel();
+        items->setData(items->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+        form.btnClose->click();
+        return form.result();
+    });
+    kit::ScreenRegistry::show(QStringLiteral("TfrmVelmora"));
+    QCOMPARE(screens->shown, (QStringList{"TfrmVelmora", "TfrmSOPMaker"}));
+    QCOMPARE(screens->results, (QList<int>{QDialog::Accepted, QDialog::Rejected}));
+    QCOMPARE(opened, QStringLiteral("41L"));
+    QCOMPARE(m_fixture->items(41).first(), QStringLiteral("x Temperature"));
 }
 
 void tst_SOPMaker::layout()
