@@ -42,7 +42,10 @@ QByteArray RichEdit::rtf() const
 
 bool RichEdit::setRtf(const QByteArray &rtf)
 {
+    // Loading is no step of the user's: with it on the undo stack, Undo would empty the editor.
+    document()->setUndoRedoEnabled(false);
     const bool intact = rtfToDocument(rtf, document());
+    document()->setUndoRedoEnabled(true);
     document()->setModified(false);
     return intact;
 }

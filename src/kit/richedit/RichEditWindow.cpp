@@ -244,8 +244,12 @@ void RichEditWindow::load(const QTextDocument &source, bool readOnly, SpellCheck
                           bool liveSpelling)
 {
     QTextDocument *copy = source.clone(m_editor);
+    // The copy is made by an insertion that Undo would take back, emptying the window.
+    copy->clearUndoRedoStacks();
     copy->setModified(false);
     m_editor->setDocument(copy);
+    action(QStringLiteral("undo"))->setEnabled(copy->isUndoAvailable());
+    action(QStringLiteral("redo"))->setEnabled(copy->isRedoAvailable());
     m_editor->setReadOnly(readOnly);
     m_editor->setLiveSpellingEnabled(liveSpelling);
     m_editor->setSpellChecker(checker);
