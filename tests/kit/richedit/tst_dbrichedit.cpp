@@ -11,6 +11,7 @@
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -66,6 +67,7 @@ private slots:
     void editorWindow();
     void underlinesNeverReachField();
     void tabStopsReachField();
+    void damagedTextIsNeverWrittenBack();
 
 private:
     std::unique_ptr<Table> resultTable(const QString &name);
@@ -459,6 +461,56 @@ void tst_DbRichEdit::tabStopsReachField()
     QCOMPARE(second.text(), QStringLiteral("Total\t12"));
     QCOMPARE(second.blockFormat().tabPositions(),
              QList<QTextOption::Tab>({QTextOption::Tab(480, QTextOption::RightTab)}));
+}
+
+// A text the reader could not read whole shows what could be read, read-only under a notice,
+// and no way of editing writes the shortened text over the stored one.
+void tst_DbRichEdit::damagedTextIsNeverWrittenBack()
+{
+    const QByteArray damaged = "{\\rtf1\\ansi Wash your hands.\\par Rinse \\'zz the sink.\\par}";
+    QTextDocument probe;
+    QVERIFY2(!kit::rtfToDocument(damaged, &probe), "the fixture must read as damaged");
+    m_table->edit();
+    m_table->fieldByName(QStringLiteral("Result"))->setBytes(damaged);
+    m_table->post();
+    m_edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
+    QVERIFY(m_edit->isDamaged());
+    QVERIFY(m_edit->isReadOnly());
+    QVERIFY(m_edit->damagedNotice()->isVisible());
+    QVERIFY(m_edit->damagedNotice()->text().contains(QStringLiteral("could not be read")));
+    QVERIFY(m_edit->toPlainText().startsWith(QStringLiteral("Wash your hands.")));
+
+    // A screen that makes its editor writable does not make this text writable.
+    m_edit->setReadOnly(false);
+    QVERIFY(m_edit->isReadOnly());
+    type(QStringLiteral("x"));
+    QTextCursor(m_edit->document()).insertText(QStringLiteral("Always "));
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+    QVERIFY(m_edit->toPlainText().startsWith(QStringLiteral("Wash your hands.")));
+
+    kit::RichEditWindow *window = m_edit->openEditorWindow();
+    QVERIFY(window->editor()->isReadOnly());
+    QTextCursor(window->editor()->document()).insertText(QStringLiteral("z"));
+    window->action(QStringLiteral("saveAndExit"))->trigger();
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+
+    m_table->edit();
+    m_table->post();
+    auto other = resultTable(QStringLiteral("tblOther"));
+    other->open();
+    other->setRange({1});
+    QCOMPARE(other->fieldByName(QStringLiteral("Result"))->asBytes(), damaged);
+
+    // An intact text on the next record is writable again, as the screen asked.
+    m_table->next();
+    QVERIFY(!m_edit->isDamaged());
+    QVERIFY(!m_edit->isReadOnly());
+    QVERIFY(!m_edit->damagedNotice()->isVisible());
+    m_edit->setReadOnly(true);
+    m_table->prior();
+    m_table->next();
+    QVERIFY(m_edit->isReadOnly());
 }
 
 QTEST_MAIN(tst_DbRichEdit)
