@@ -19,7 +19,9 @@ class SpellChecker;
 // check), an editor window, and live spelling once a checker is set.
 //
 // Every dialog it opens is window-modal through open(), never exec(): the call returns at once
-// and the dialog acts when the user closes it, so screens and tests alike can drive it.
+// and the dialog acts when the user closes it, so screens and tests alike can drive it. The spell
+// check is the exception: checkSpelling() returns only when the user has ended the check, and
+// waits for that through ModalScreens, so that tests script it like any other modal screen.
 class RichEdit : public QTextEdit
 {
     Q_OBJECT

@@ -5,9 +5,9 @@
 #include "TextEditSpellTarget.h"
 #include "WordScanner.h"
 #include "kit/services/Messages.h"
+#include "kit/services/ModalScreens.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
@@ -442,12 +442,11 @@ bool SpellChecker::runDialog(SpellDialog *dialog)
     QPointer<SpellDialog> guard(dialog);
     if (dialog->start()) {
         emit dialogOpened(dialog);
-        if (guard && !guard->isFinished()) {
-            QEventLoop loop;
-            connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-            connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
+        if (guard && !guard->isFinished())
+            ModalScreens::instance().wait(*dialog);
+        // Closed without ending the check (a script that left it open): the check is cancelled.
+        if (guard && !guard->isFinished())
+            guard->cancel();
     }
     const bool completed = guard && !guard->wasCancelled();
     delete guard.data();

@@ -69,8 +69,9 @@ public:
     void learn(const QString &misspelled, const QString &replacement);
     QStringList learnedReplacements(const QString &misspelled) const;
 
-    // Both checks run the non-modal spell dialog and return when the user has ended the check,
-    // with false when it was cancelled; a check that ran to its end says so through Messages.
+    // Both checks run the non-modal spell dialog and return when the user has ended the check
+    // (they wait through ModalScreens, which tests script), with false when it was cancelled;
+    // a check that ran to its end says so through Messages.
     // The string check writes the corrections into `text`; the editor check corrects the
     // control in place (one undo step per correction).
     bool checkString(QString &text, QWidget *parent = nullptr);

@@ -4,7 +4,9 @@
 #include "kit/richedit/RichEditWindow.h"
 #include "kit/richedit/RulerBar.h"
 #include "kit/richedit/TabsDialog.h"
+#include "kit/services/ScopedService.h"
 #include "kit/services/ScriptedMessages.h"
+#include "kit/services/ScriptedModalScreens.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
 #include "kit/spell/SpellDialog.h"
@@ -298,13 +300,15 @@ void tst_RichEdit::spellCheckFromMenu()
     m_edit->setPlainText(QStringLiteral("Wash teh hands."));
     m_edit->setSpellChecker(m_checker.get());
     m_checker->learn(QStringLiteral("teh"), QStringLiteral("the"));
-    QSignalSpy opened(m_checker.get(), &kit::SpellChecker::dialogOpened);
-    connect(m_checker.get(), &kit::SpellChecker::dialogOpened, this, [](kit::SpellDialog *d) {
-        QMetaObject::invokeMethod(d, &kit::SpellDialog::change, Qt::QueuedConnection);
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    screens->steps.push_back([](QDialog &d) {
+        if (auto *dialog = qobject_cast<kit::SpellDialog *>(&d))
+            dialog->change();
+        return int(QDialog::Rejected);
     });
     m_edit->menuAction(MA::SpellCheck)->trigger();
-    QTRY_COMPARE(opened.size(), 1);
-    QTRY_COMPARE(m_edit->toPlainText(), QStringLiteral("Wash the hands."));
+    QTRY_COMPARE(screens->shown.size(), 1);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash the hands."));
 }
 
 void tst_RichEdit::liveSpellingMenuOverUnderlinedWord()

@@ -1,4 +1,6 @@
+#include "kit/services/ScopedService.h"
 #include "kit/services/ScriptedMessages.h"
+#include "kit/services/ScriptedModalScreens.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
 #include "kit/spell/SpellDialog.h"
@@ -236,15 +238,19 @@ void tst_LiveSpelling::dialogFromMenu()
 {
     std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("teh")),
                                                    m_editor.get()));
-    QSignalSpy opened(m_checker.get(), &SpellChecker::dialogOpened);
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
     bool sawDialog = false;
-    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [&](kit::SpellDialog *d) {
-        sawDialog = d->currentIssue()->word == QLatin1String("teh");
-        QMetaObject::invokeMethod(d, &kit::SpellDialog::cancel, Qt::QueuedConnection);
+    screens->steps.push_back([&sawDialog](QDialog &d) {
+        auto *dialog = qobject_cast<kit::SpellDialog *>(&d);
+        sawDialog = dialog && dialog->currentIssue()->word == QLatin1String("teh");
+        if (dialog)
+            dialog->change();
+        return int(QDialog::Rejected);
     });
     action(menu.get(), QStringLiteral("spellDialog"))->trigger();
-    QTRY_COMPARE(opened.size(), 1);
+    QTRY_COMPARE(screens->shown.size(), 1);
     QVERIFY(sawDialog);
+    QCOMPARE(m_editor->toPlainText().left(15), QStringLiteral("Wash the hands."));
 }
 
 void tst_LiveSpelling::contextMenuEventOpensSpellingMenu()
