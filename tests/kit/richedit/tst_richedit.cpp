@@ -48,6 +48,7 @@ private slots:
     void bulletToggles();
     void fontFromDialog();
     void paragraphFromDialog();
+    void paragraphDialogKeepsHangingIndent();
     void tabsFromDialog();
     void tabsDialogKeepsStoredStops();
     void findAndReplace();
@@ -231,6 +232,24 @@ void tst_RichEdit::paragraphFromDialog()
     QCOMPARE(again->findChild<QComboBox *>(QStringLiteral("alignment"))->currentIndex(), 1);
     again->reject();
     QCOMPARE(m_edit->document()->firstBlock().blockFormat().leftMargin(), 0.0);
+}
+
+// A hanging first line (a negative first-line indent) shows as such when the dialog opens again,
+// and OK keeps it.
+void tst_RichEdit::paragraphDialogKeepsHangingIndent()
+{
+    select(QStringLiteral("sink"));
+    QTextBlockFormat hanging;
+    hanging.setLeftMargin(48);
+    hanging.setTextIndent(-48);
+    m_edit->textCursor().mergeBlockFormat(hanging);
+    auto *dialog = openedDialog<kit::ParagraphDialog>(MA::Paragraph);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("firstLineIndent"))->value(),
+             -0.5);
+    dialog->accept();
+    QCOMPARE(m_edit->document()->lastBlock().blockFormat().textIndent(), -48.0);
+    QCOMPARE(m_edit->document()->lastBlock().blockFormat().leftMargin(), 48.0);
 }
 
 void tst_RichEdit::tabsFromDialog()
