@@ -161,6 +161,9 @@ RichEditWindow *RichEdit::openEditorWindow()
     if (m_windowSize.isValid())
         window->resize(m_windowSize);
     window->load(*document(), isReadOnly(), m_checker, m_liveEnabled);
+    window->setPageLayout(m_windowPage);
+    connect(window, &RichEditWindow::pageLayoutChosen, this,
+            [this](const QPageLayout &page) { m_windowPage = page; });
     connect(window, &QDialog::accepted, this, [this, window] {
         if (window->isDocumentModified())
             acceptEditedDocument(*window->editor()->document());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPageLayout>
 #include <QPointer>
 #include <QTextEdit>
 
@@ -49,6 +50,8 @@ public:
     void setEditorWindowCaption(const QString &caption) { m_windowCaption = caption; }
     QSize editorWindowSize() const { return m_windowSize; }
     void setEditorWindowSize(const QSize &size) { m_windowSize = size; }
+    // The page last chosen in an editor window's page set-up; the next window starts with it.
+    QPageLayout editorWindowPage() const { return m_windowPage; }
 
     QAction *menuAction(MenuAction action) const { return m_actions.value(action); }
     // The right-button menu for a point of the viewport: the live speller's over an underlined
@@ -87,6 +90,7 @@ private:
     bool m_liveEnabled = true;
     QString m_windowCaption;
     QSize m_windowSize;
+    QPageLayout m_windowPage;
 };
 
 } // namespace kit

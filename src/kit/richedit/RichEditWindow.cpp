@@ -1,5 +1,6 @@
 #include "RichEditWindow.h"
 
+#include "PageSetupDialog.h"
 #include "RichEdit.h"
 #include "RulerBar.h"
 
@@ -11,13 +12,16 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kit {
 
@@ -61,6 +65,7 @@ RichEditWindow::RichEditWindow(QWidget *parent)
             &RichEditWindow::updateFormatState);
     connect(m_editor, &QTextEdit::textChanged, this, &RichEditWindow::updateStatus);
     updateStatus();
+    m_pageLayout = m_printer.pageLayout();
 }
 
 RichEditWindow::~RichEditWindow() = default;
@@ -263,13 +268,31 @@ bool RichEditWindow::isDocumentModified() const
     return m_editor->document()->isModified();
 }
 
+void RichEditWindow::setPageLayout(const QPageLayout &layout)
+{
+    if (!layout.isValid())
+        return;
+    m_pageLayout = layout;
+    m_printer.setPageLayout(layout);
+}
+
 void RichEditWindow::print(QPrinter *printer) const
 {
-    m_editor->document()->print(printer);
+    printer->setPageLayout(m_pageLayout);
+    // QTextDocument::print adds 2 cm of its own to the margins of a document without a page
+    // size. A copy laid out on the printer's page keeps the margins that were chosen.
+    const std::unique_ptr<QTextDocument> copy(m_editor->document()->clone());
+    copy->documentLayout()->setPaintDevice(printer);
+    QTextFrameFormat root = copy->rootFrame()->frameFormat();
+    root.setMargin(0);
+    copy->rootFrame()->setFrameFormat(root);
+    copy->setPageSize(m_pageLayout.paintRectPixels(printer->resolution()).size());
+    copy->print(printer);
 }
 
 void RichEditWindow::showPrintDialog()
 {
+    m_printer.setPageLayout(m_pageLayout);
     auto *dialog = new QPrintDialog(&m_printer, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, qOverload<QPrinter *>(&QPrintDialog::accepted), this,
@@ -279,8 +302,12 @@ void RichEditWindow::showPrintDialog()
 
 void RichEditWindow::showPageSetupDialog()
 {
-    auto *dialog = new QPageSetupDialog(&m_printer, this);
+    auto *dialog = new PageSetupDialog(m_pageLayout, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        setPageLayout(dialog->pageLayout());
+        emit pageLayoutChosen(m_pageLayout);
+    });
     dialog->open();
 }
 

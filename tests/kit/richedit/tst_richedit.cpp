@@ -1,4 +1,5 @@
 #include "kit/richedit/FindReplaceDialog.h"
+#include "kit/richedit/PageSetupDialog.h"
 #include "kit/richedit/ParagraphDialog.h"
 #include "kit/richedit/RichEdit.h"
 #include "kit/richedit/RichEditWindow.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -62,6 +65,7 @@ private slots:
     void editorWindowKeepsOwnerUndo();
     void editorWindowOfReadOnlyEditor();
     void editorWindowPrints();
+    void editorWindowKeepsItsPage();
     void editorWindowTakesScreenButton();
 
 private:
@@ -515,6 +519,55 @@ void tst_RichEdit::editorWindowPrints()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     window->reject();
+}
+
+// Landscape and 25 mm margins chosen in the page set-up stay chosen: the set-up opens on them
+// again, prints and PDF files come out on that page, and the next window starts with it.
+void tst_RichEdit::editorWindowKeepsItsPage()
+{
+    RichEditWindow *window = m_edit->openEditorWindow();
+    const auto openSetup = [window] {
+        window->action(QStringLiteral("pageSetup"))->trigger();
+        const auto dialogs = window->findChildren<kit::PageSetupDialog *>();
+        for (kit::PageSetupDialog *dialog : dialogs) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+        return static_cast<kit::PageSetupDialog *>(nullptr);
+    };
+    kit::PageSetupDialog *setup = openSetup();
+    QVERIFY(setup);
+    const double mm25 = setup->unit() == QPageLayout::Inch ? 25 / 25.4 : 25;
+    setup->findChild<QRadioButton *>(QStringLiteral("landscape"))->setChecked(true);
+    for (const char *name : {"marginLeft", "marginTop", "marginRight", "marginBottom"})
+        setup->findChild<QDoubleSpinBox *>(QString::fromLatin1(name))->setValue(mm25);
+    setup->accept();
+
+    setup = openSetup();
+    QVERIFY(setup);
+    QVERIFY(setup->findChild<QRadioButton *>(QStringLiteral("landscape"))->isChecked());
+    QCOMPARE(setup->findChild<QDoubleSpinBox *>(QStringLiteral("marginTop"))->value(), mm25);
+    setup->reject();
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = m_dir->filePath(QStringLiteral("landscape.pdf"));
+    printer.setOutputFileName(file);
+    window->print(&printer);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    QVERIFY(qAbs(printer.pageLayout().margins(QPageLayout::Millimeter).left() - 25) < 0.2);
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([\\d.]+) ([\\d.]+)\\]"));
+    const QRegularExpressionMatch page = box.match(QString::fromLatin1(pdf.readAll()));
+    QVERIFY(page.hasMatch());
+    QVERIFY2(page.captured(1).toDouble() > page.captured(2).toDouble(),
+             qPrintable(page.captured(0)));
+    window->reject();
+
+    RichEditWindow *next = m_edit->openEditorWindow();
+    QCOMPARE(next->pageLayout().orientation(), QPageLayout::Landscape);
+    next->reject();
 }
 
 void tst_RichEdit::editorWindowTakesScreenButton()
