@@ -66,6 +66,9 @@ RichEditWindow::RichEditWindow(QWidget *parent)
     connect(m_editor, &QTextEdit::textChanged, this, &RichEditWindow::updateStatus);
     updateStatus();
     m_pageLayout = m_printer.pageLayout();
+    // Wide enough for the whole format bar: nothing of it hidden behind its overflow arrow.
+    resize(qMax(width(), m_formatBar->sizeHint().width()),
+           height());
 }
 
 RichEditWindow::~RichEditWindow() = default;
@@ -171,6 +174,9 @@ void RichEditWindow::buildFormatBar()
     auto *fontName = new QFontComboBox(m_formatBar);
     fontName->setObjectName(QStringLiteral("fontName"));
     fontName->setToolTip(QStringLiteral("Font"));
+    // As wide as a usual family name, not as the longest one installed.
+    fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fontName->setMinimumContentsLength(18);
     m_formatBar->addWidget(fontName);
     connect(fontName, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
         QTextCharFormat f;
@@ -253,6 +259,9 @@ void RichEditWindow::load(const QTextDocument &source, bool readOnly, SpellCheck
     copy->clearUndoRedoStacks();
     copy->setModified(false);
     m_editor->setDocument(copy);
+    // The editor gives a new document's caret its own default font; a fresh caret takes the
+    // format of the text where it stands, for the format bar and for what is typed.
+    m_editor->setTextCursor(QTextCursor(copy));
     action(QStringLiteral("undo"))->setEnabled(copy->isUndoAvailable());
     action(QStringLiteral("redo"))->setEnabled(copy->isRedoAvailable());
     m_editor->setReadOnly(readOnly);

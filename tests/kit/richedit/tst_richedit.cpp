@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
@@ -59,6 +61,8 @@ private slots:
     void liveSpellingMenuOverUnderlinedWord();
     void editorWindowLayout();
     void formatBarFollowsAndFormats();
+    void formatBarShowsTheTextFromTheStart();
+    void formatBarFitsTheWindow();
     void rulerMarkersChangeParagraph();
     void editorWindowClose_data();
     void editorWindowClose();
@@ -411,6 +415,56 @@ void tst_RichEdit::formatBarFollowsAndFormats()
     QVERIFY(wash.charFormat().fontItalic());
     QCOMPARE(m_edit->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
+}
+
+// The format bar shows the format where the caret stands as soon as the window opens, not the
+// default font until the first click.
+void tst_RichEdit::formatBarShowsTheTextFromTheStart()
+{
+    const QString family = QFontDatabase::families().contains(QStringLiteral("DejaVu Serif"))
+                               ? QStringLiteral("DejaVu Serif")
+                               : QFontDatabase::families().value(0);
+    m_edit->setRtf(QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 %1;}}\\f0\\fs28\\b Wash"
+                                  " your hands.\\par}")
+                       .arg(family)
+                       .toLatin1());
+    m_edit->show();
+    RichEditWindow *window = m_edit->openEditorWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *name = window->findChild<QFontComboBox *>(QStringLiteral("fontName"));
+    auto *size = window->findChild<QComboBox *>(QStringLiteral("fontSize"));
+    QCOMPARE(name->currentFont().family(), family);
+    QCOMPARE(size->currentText(), QStringLiteral("14"));
+    QVERIFY(window->action(QStringLiteral("bold"))->isChecked());
+    // What is typed there takes the text's format, too.
+    QTest::keyClicks(window->editor(), QStringLiteral("A"));
+    QTextCursor typed(window->editor()->document());
+    typed.setPosition(1);
+    QCOMPARE(typed.charFormat().font().family(), family);
+    QCOMPARE(typed.charFormat().fontWeight(), int(QFont::Bold));
+    window->reject();
+    // And in the editor itself, right after its text was set.
+    QTest::keyClicks(m_edit.get(), QStringLiteral("B"));
+    typed = QTextCursor(m_edit->document());
+    typed.setPosition(1);
+    QCOMPARE(typed.charFormat().fontPointSize(), 14.0);
+}
+
+// At the size the window opens with, every button of the format bar is on the bar, none behind
+// its overflow arrow.
+void tst_RichEdit::formatBarFitsTheWindow()
+{
+    RichEditWindow *window = m_edit->openEditorWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QToolBar *bar = window->formatBar();
+    for (const char *name : {"alignLeft", "alignCenter", "alignRight", "alignJustify"}) {
+        QWidget *button = bar->widgetForAction(window->action(QString::fromLatin1(name)));
+        QVERIFY2(button && button->isVisible(), name);
+    }
+    QWidget *bullet = bar->widgetForAction(window->editor()->menuAction(MA::Bullet));
+    QVERIFY(bullet && bullet->isVisible());
+    QVERIFY(bullet->geometry().right() <= bar->width());
+    window->reject();
 }
 
 void tst_RichEdit::rulerMarkersChangeParagraph()
