@@ -164,9 +164,18 @@ RichEditWindow *RichEdit::openEditorWindow()
     window->setPageLayout(m_windowPage);
     connect(window, &RichEditWindow::pageLayoutChosen, this,
             [this](const QPageLayout &page) { m_windowPage = page; });
+    // The places the user told live spelling to ignore go into the window's copy and, with
+    // the edited text, back.
+    LiveSpelling *windowLive = window->editor()->liveSpelling();
+    if (m_live && windowLive)
+        windowLive->addIgnoredRanges(m_live->ignoredRanges());
     connect(window, &QDialog::accepted, this, [this, window] {
+        const LiveSpelling *live = window->editor()->liveSpelling();
+        const auto ignored = live ? live->ignoredRanges() : QList<LiveSpelling::IgnoredRange>();
         if (window->isDocumentModified())
             acceptEditedDocument(*window->editor()->document());
+        if (m_live)
+            m_live->addIgnoredRanges(ignored);
     });
     emit editorWindowOpened(window);
     window->open();

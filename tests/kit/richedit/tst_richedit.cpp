@@ -12,6 +12,8 @@
 #include "kit/spell/SpellChecker.h"
 #include "kit/spell/SpellDialog.h"
 
+#include <SpellSteps.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -59,6 +61,7 @@ private slots:
     void findAndReplace();
     void spellCheckFromMenu();
     void liveSpellingMenuOverUnderlinedWord();
+    void ignoreCarriedIntoEditorWindowAndBack();
     void editorWindowLayout();
     void formatBarFollowsAndFormats();
     void formatBarShowsTheTextFromTheStart();
@@ -328,11 +331,7 @@ void tst_RichEdit::spellCheckFromMenu()
     m_edit->setSpellChecker(m_checker.get());
     m_checker->learn(QStringLiteral("teh"), QStringLiteral("the"));
     kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
-    screens->steps.push_back([](QDialog &d) {
-        if (auto *dialog = qobject_cast<kit::SpellDialog *>(&d))
-            dialog->change();
-        return int(QDialog::Rejected);
-    });
+    screens->steps.push_back(velmora::test::pressInSpellDialog(&kit::SpellDialog::change));
     m_edit->menuAction(MA::SpellCheck)->trigger();
     QTRY_COMPARE(screens->shown.size(), 1);
     QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash the hands."));
@@ -356,6 +355,51 @@ void tst_RichEdit::liveSpellingMenuOverUnderlinedWord()
     QCOMPARE(own->objectName(), QStringLiteral("richEditMenu"));
     m_edit->setLiveSpellingEnabled(false);
     QVERIFY(m_edit->extraSelections().isEmpty());
+}
+
+// What the user told live spelling to ignore stays ignored in the editor window, in the spell
+// check run there, and after Save and Exit; what was ignored in the window comes back with it.
+void tst_RichEdit::ignoreCarriedIntoEditorWindowAndBack()
+{
+    m_edit->setPlainText(QStringLiteral("Wash teh hands. Rinse the sope. Dry with a clth."));
+    m_edit->setSpellChecker(m_checker.get());
+    kit::LiveSpelling *live = m_edit->liveSpelling();
+    live->recheckNow();
+    const auto words = [](kit::LiveSpelling *l) {
+        QStringList list;
+        for (const kit::SpellIssue &issue : l->issues())
+            list << issue.word;
+        return list;
+    };
+    QCOMPARE(words(live), (QStringList{"teh", "sope", "clth"}));
+    m_edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
+    QTextCursor at(m_edit->document());
+    at.setPosition(6);
+    std::unique_ptr<QMenu> menu(m_edit->createContextMenu(m_edit->cursorRect(at).center()));
+    QAction *ignore = menu->findChild<QAction *>(QStringLiteral("ignore"));
+    QVERIFY(ignore);
+    ignore->trigger();
+    QCOMPARE(words(live), (QStringList{"sope", "clth"}));
+
+    RichEditWindow *window = m_edit->openEditorWindow();
+    kit::LiveSpelling *inner = window->editor()->liveSpelling();
+    QVERIFY(inner);
+    inner->recheckNow();
+    QCOMPARE(words(inner), (QStringList{"sope", "clth"}));
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    QString first;
+    screens->steps.push_back(velmora::test::noteFirstSpellIssue(&first));
+    window->editor()->checkSpelling();
+    QCOMPARE(first, QStringLiteral("sope"));
+
+    inner->ignoreHere(QStringLiteral("sope"));
+    QTextCursor end(window->editor()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(" Done."));
+    window->action(QStringLiteral("saveAndExit"))->trigger();
+    live->recheckNow();
+    QCOMPARE(words(live), QStringList{"clth"});
 }
 
 void tst_RichEdit::editorWindowLayout()
