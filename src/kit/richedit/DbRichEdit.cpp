@@ -26,8 +26,8 @@ DbRichEdit::DbRichEdit(QWidget *parent)
     palette.setColor(QPalette::WindowText, Qt::black);
     m_notice->setPalette(palette);
     m_notice->setText(QStringLiteral(
-        "This text could not be read completely. Only the part that could be read is shown, "
-        "read-only; the stored text is kept as it is and is not changed here."));
+        "This text could not be read completely. What could be read is shown read-only, and "
+        "the stored text is kept as it is."));
     m_notice->hide();
 
     connect(document(), &QTextDocument::contentsChanged, this, &DbRichEdit::userChanged);
