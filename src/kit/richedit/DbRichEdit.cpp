@@ -1,5 +1,7 @@
 #include "DbRichEdit.h"
 
+#include "RichEditWindow.h"
+
 #include "kit/db/Dataset.h"
 #include "kit/db/Field.h"
 #include "kit/rtf/RtfTextDocument.h"
@@ -9,6 +11,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 
 namespace kit {
 
@@ -38,6 +41,14 @@ DbRichEdit::DbRichEdit(QWidget *parent)
     });
     connect(m_link, &FieldLink::valueWritten, this, &DbRichEdit::showField);
     connect(m_link, &FieldLink::updateRecordRequested, this, &DbRichEdit::updateRecord);
+    // The editor window of such a text is read-only too, and says why.
+    connect(this, &RichEdit::editorWindowOpened, this, [this](RichEditWindow *window) {
+        if (!m_damaged)
+            return;
+        auto *why = new QLabel(m_notice->text(), window->statusBar());
+        why->setObjectName(QStringLiteral("damagedNotice"));
+        window->statusBar()->addWidget(why, 1);
+    });
 }
 
 DbRichEdit::~DbRichEdit() = default;

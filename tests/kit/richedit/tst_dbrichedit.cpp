@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -491,6 +492,9 @@ void tst_DbRichEdit::damagedTextIsNeverWrittenBack()
 
     kit::RichEditWindow *window = m_edit->openEditorWindow();
     QVERIFY(window->editor()->isReadOnly());
+    auto *why = window->statusBar()->findChild<QLabel *>(QStringLiteral("damagedNotice"));
+    QVERIFY(why);
+    QCOMPARE(why->text(), m_edit->damagedNotice()->text());
     QTextCursor(window->editor()->document()).insertText(QStringLiteral("z"));
     window->action(QStringLiteral("saveAndExit"))->trigger();
     QCOMPARE(m_table->state(), DatasetState::Browse);
