@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPrintDialog>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QAbstractTextDocumentLayout>
@@ -66,9 +67,19 @@ RichEditWindow::RichEditWindow(QWidget *parent)
     connect(m_editor, &QTextEdit::textChanged, this, &RichEditWindow::updateStatus);
     updateStatus();
     m_pageLayout = m_printer.pageLayout();
-    // Wide enough for the whole format bar: nothing of it hidden behind its overflow arrow.
-    resize(qMax(width(), m_formatBar->sizeHint().width()),
-           height());
+}
+
+int RichEditWindow::fittingWidth() const
+{
+    return m_formatBar->sizeHint().width();
+}
+
+void RichEditWindow::showEvent(QShowEvent *event)
+{
+    // Only once shown are the bar's buttons sized in the style they are drawn in.
+    if (!event->spontaneous() && width() < fittingWidth())
+        resize(fittingWidth(), height());
+    QDialog::showEvent(event);
 }
 
 RichEditWindow::~RichEditWindow() = default;
@@ -176,7 +187,7 @@ void RichEditWindow::buildFormatBar()
     fontName->setToolTip(QStringLiteral("Font"));
     // As wide as a usual family name, not as the longest one installed.
     fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    fontName->setMinimumContentsLength(18);
+    fontName->setMinimumContentsLength(14);
     m_formatBar->addWidget(fontName);
     connect(fontName, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
         QTextCharFormat f;

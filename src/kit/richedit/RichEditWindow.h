@@ -43,6 +43,9 @@ public:
     QAction *addToolBarWidget(QWidget *widget);
 
     bool isDocumentModified() const;
+    // The least width at which the whole format bar shows, nothing of it behind its overflow
+    // arrow; the window opens at least that wide, whatever size it was given.
+    int fittingWidth() const;
 
     // The page chosen in the window's page set-up: paper, orientation and margins of every
     // print and PDF made from the window.
@@ -57,6 +60,9 @@ public:
 
 signals:
     void pageLayoutChosen(const QPageLayout &layout);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QAction *makeAction(const QString &name, const QString &caption, const QString &tip,

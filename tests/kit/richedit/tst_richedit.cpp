@@ -509,6 +509,14 @@ void tst_RichEdit::formatBarFitsTheWindow()
     QVERIFY(bullet && bullet->isVisible());
     QVERIFY(bullet->geometry().right() <= bar->width());
     window->reject();
+    // Also at the size a screen asks for ("SOP Help File", 800 x 400).
+    m_edit->setEditorWindowSize(QSize(800, 400));
+    window = m_edit->openEditorWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    bullet = window->formatBar()->widgetForAction(window->editor()->menuAction(MA::Bullet));
+    QVERIFY(bullet && bullet->isVisible());
+    QCOMPARE(window->height(), 400);
+    window->reject();
 }
 
 void tst_RichEdit::rulerMarkersChangeParagraph()
