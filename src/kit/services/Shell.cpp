@@ -3,6 +3,7 @@
 #include "ServiceSlot.h"
 
 #include <QDesktopServices>
+#include <QProcess>
 
 namespace kit {
 
@@ -30,6 +31,23 @@ std::unique_ptr<Shell> Shell::install(std::unique_ptr<Shell> shell)
 bool DesktopShell::open(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+bool DesktopShell::mail(const QString &attachment, const QString &subject)
+{
+    // xdg-email returns once the mail program has the message, or at once with an error when
+    // there is none; a mail program that starts up may keep it longer, so it is left to run.
+    auto *process = new QProcess;
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start(QStringLiteral("xdg-email"),
+                   {QStringLiteral("--attach"), attachment, QStringLiteral("--subject"), subject});
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(5000))
+        return true;
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
 }
 
 } // namespace kit
