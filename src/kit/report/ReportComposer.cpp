@@ -164,6 +164,14 @@ bool ReportComposer::stack(const std::vector<ReportObject *> &objects, double x0
         tiers.back().objects.push_back(o);
         tiers.back().bottom = std::max(tiers.back().bottom, g.bottom());
     }
+    // Within a tier the objects print in the order of the design, as they read.
+    for (Tier &tier : tiers) {
+        std::stable_sort(tier.objects.begin(), tier.objects.end(),
+                         [&objects](ReportObject *a, ReportObject *b) {
+                             return std::find(objects.begin(), objects.end(), a)
+                                    < std::find(objects.begin(), objects.end(), b);
+                         });
+    }
 
     bool printed = false;
     double designBottom = containerTop;
