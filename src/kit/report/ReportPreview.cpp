@@ -16,12 +16,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -34,11 +34,14 @@ constexpr double minPercent = 10;
 constexpr double maxPercent = 800;
 constexpr double zoomStep = 1.25;
 
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
+// Tool buttons keep the bar narrow enough for a small screen.
+QToolButton *button(const char *name, const QString &text, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
+    auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(false);
     return b;
 }
 
@@ -70,8 +73,8 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, QWi
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(tr("Print Preview"));
-    setWindowState(windowState() | Qt::WindowMaximized);
     resize(1024, 768);
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     edtPage->setObjectName(QStringLiteral("edtPage"));
     edtPage->setRange(1, std::max(1, m_document->pageCount()));
@@ -102,15 +105,17 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, QWi
                                                        btnNext, btnLast})
         bar->addWidget(w);
     bar->addSpacing(16);
+    edtSearch->setMinimumWidth(120);
     bar->addWidget(edtSearch, 1);
     bar->addWidget(btnFind);
-    bar->addStretch();
+    bar->addSpacing(16);
     bar->addWidget(btnClose);
 
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
     scrollArea->setWidget(pageView);
     scrollArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scrollArea->setBackgroundRole(QPalette::Dark);
+    scrollArea->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -118,23 +123,23 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, QWi
     layout->addWidget(scrollArea, 1);
     layout->addWidget(lblStatus);
 
-    connect(btnPrint, &QPushButton::clicked, this, &ReportPreview::print);
-    connect(btnSaveToFile, &QPushButton::clicked, this, &ReportPreview::saveToFile);
-    connect(btnEmail, &QPushButton::clicked, this, &ReportPreview::mail);
-    connect(btnWholePage, &QPushButton::clicked, this, [this] { setZoom(Zoom::WholePage); });
-    connect(btnPageWidth, &QPushButton::clicked, this, [this] { setZoom(Zoom::PageWidth); });
-    connect(btn100Percent, &QPushButton::clicked, this, [this] { setZoom(Zoom::Percent, 100); });
-    connect(btnZoomIn, &QPushButton::clicked, this, &ReportPreview::zoomIn);
-    connect(btnZoomOut, &QPushButton::clicked, this, &ReportPreview::zoomOut);
-    connect(btnFirst, &QPushButton::clicked, this, &ReportPreview::firstPage);
-    connect(btnPrior, &QPushButton::clicked, this, &ReportPreview::priorPage);
-    connect(btnNext, &QPushButton::clicked, this, &ReportPreview::nextPage);
-    connect(btnLast, &QPushButton::clicked, this, &ReportPreview::lastPage);
+    connect(btnPrint, &QToolButton::clicked, this, &ReportPreview::print);
+    connect(btnSaveToFile, &QToolButton::clicked, this, &ReportPreview::saveToFile);
+    connect(btnEmail, &QToolButton::clicked, this, &ReportPreview::mail);
+    connect(btnWholePage, &QToolButton::clicked, this, [this] { setZoom(Zoom::WholePage); });
+    connect(btnPageWidth, &QToolButton::clicked, this, [this] { setZoom(Zoom::PageWidth); });
+    connect(btn100Percent, &QToolButton::clicked, this, [this] { setZoom(Zoom::Percent, 100); });
+    connect(btnZoomIn, &QToolButton::clicked, this, &ReportPreview::zoomIn);
+    connect(btnZoomOut, &QToolButton::clicked, this, &ReportPreview::zoomOut);
+    connect(btnFirst, &QToolButton::clicked, this, &ReportPreview::firstPage);
+    connect(btnPrior, &QToolButton::clicked, this, &ReportPreview::priorPage);
+    connect(btnNext, &QToolButton::clicked, this, &ReportPreview::nextPage);
+    connect(btnLast, &QToolButton::clicked, this, &ReportPreview::lastPage);
     connect(edtPage, &QSpinBox::valueChanged, this,
             [this](int value) { setCurrentPage(value - 1); });
     connect(edtSearch, &QLineEdit::returnPressed, this, [this] { find(edtSearch->text()); });
-    connect(btnFind, &QPushButton::clicked, this, [this] { find(edtSearch->text()); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnFind, &QToolButton::clicked, this, [this] { find(edtSearch->text()); });
+    connect(btnClose, &QToolButton::clicked, this, &QDialog::accept);
 
     applyZoom();
     showState();
@@ -327,11 +332,13 @@ void ReportPreview::mail()
     }
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_zoom != Zoom::Percent)
+    // Whole page and page width follow the room the window gives the page.
+    if (watched == scrollArea->viewport() && event->type() == QEvent::Resize
+        && m_zoom != Zoom::Percent)
         applyZoom();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent *event)

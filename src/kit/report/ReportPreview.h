@@ -8,7 +8,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 class QScrollArea;
 class QSpinBox;
 
@@ -59,29 +59,29 @@ public:
     void saveToFile();
     void mail();
 
-    QPushButton *btnPrint;
-    QPushButton *btnSaveToFile;
-    QPushButton *btnEmail;
-    QPushButton *btnWholePage;
-    QPushButton *btnPageWidth;
-    QPushButton *btn100Percent;
-    QPushButton *btnZoomIn;
-    QPushButton *btnZoomOut;
-    QPushButton *btnFirst;
-    QPushButton *btnPrior;
+    QToolButton *btnPrint;
+    QToolButton *btnSaveToFile;
+    QToolButton *btnEmail;
+    QToolButton *btnWholePage;
+    QToolButton *btnPageWidth;
+    QToolButton *btn100Percent;
+    QToolButton *btnZoomIn;
+    QToolButton *btnZoomOut;
+    QToolButton *btnFirst;
+    QToolButton *btnPrior;
     QSpinBox *edtPage;
     QLabel *lblPageCount;
-    QPushButton *btnNext;
-    QPushButton *btnLast;
+    QToolButton *btnNext;
+    QToolButton *btnLast;
     QLineEdit *edtSearch;
-    QPushButton *btnFind;
-    QPushButton *btnClose;
+    QToolButton *btnFind;
+    QToolButton *btnClose;
     QScrollArea *scrollArea;
     ReportPageView *pageView;
     QLabel *lblStatus;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
