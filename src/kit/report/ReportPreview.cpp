@@ -55,8 +55,8 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, QWi
     , btnWholePage(button("btnWholePage", tr("Whole Page"), this))
     , btnPageWidth(button("btnPageWidth", tr("Page Width"), this))
     , btn100Percent(button("btn100Percent", tr("100%"), this))
-    , btnZoomIn(button("btnZoomIn", tr("Zoom In"), this))
-    , btnZoomOut(button("btnZoomOut", tr("Zoom Out"), this))
+    , btnZoomIn(button("btnZoomIn", QStringLiteral("+"), this))
+    , btnZoomOut(button("btnZoomOut", QString(QChar(0x2212)), this))
     , btnFirst(button("btnFirst", tr("First"), this))
     , btnPrior(button("btnPrior", tr("Prior"), this))
     , edtPage(new QSpinBox(this))
@@ -76,11 +76,14 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, QWi
     resize(1024, 768);
     setWindowState(windowState() | Qt::WindowMaximized);
 
+    btnZoomIn->setToolTip(tr("Zoom in"));
+    btnZoomOut->setToolTip(tr("Zoom out"));
     edtPage->setObjectName(QStringLiteral("edtPage"));
     edtPage->setRange(1, std::max(1, m_document->pageCount()));
     edtPage->setKeyboardTracking(false);
     edtPage->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edtPage->setAlignment(Qt::AlignRight);
+    edtPage->setFixedWidth(edtPage->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     lblPageCount->setObjectName(QStringLiteral("lblPageCount"));
     lblPageCount->setText(tr("of %1").arg(m_document->pageCount()));
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
@@ -94,21 +97,22 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, QWi
     btnFind->setVisible(m_document->textSearch);
 
     auto *bar = new QHBoxLayout;
+    bar->setSpacing(2);
     for (QWidget *w : std::initializer_list<QWidget *>{btnPrint, btnSaveToFile, btnEmail})
         bar->addWidget(w);
-    bar->addSpacing(16);
+    bar->addSpacing(8);
     for (QWidget *w : std::initializer_list<QWidget *>{btnWholePage, btnPageWidth, btn100Percent,
                                                        btnZoomIn, btnZoomOut})
         bar->addWidget(w);
-    bar->addSpacing(16);
+    bar->addSpacing(8);
     for (QWidget *w : std::initializer_list<QWidget *>{btnFirst, btnPrior, edtPage, lblPageCount,
                                                        btnNext, btnLast})
         bar->addWidget(w);
-    bar->addSpacing(16);
-    edtSearch->setMinimumWidth(120);
+    bar->addSpacing(8);
+    edtSearch->setMinimumWidth(100);
     bar->addWidget(edtSearch, 1);
     bar->addWidget(btnFind);
-    bar->addSpacing(16);
+    bar->addSpacing(8);
     bar->addWidget(btnClose);
 
     scrollArea->setObjectName(QStringLiteral("scrollArea"));

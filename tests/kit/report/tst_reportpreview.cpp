@@ -156,7 +156,8 @@ void tst_ReportPreview::opensOnFirstPageAtPageWidth()
     QVERIFY(preview.windowState() & Qt::WindowMaximized);
     QCOMPARE(preview.windowTitle(), QStringLiteral("Print Preview"));
     // Its commands fit a screen 1024 pixels wide.
-    QVERIFY(preview.minimumSizeHint().width() <= 1024);
+    QVERIFY2(preview.minimumSizeHint().width() <= 1024,
+             qPrintable(QString::number(preview.minimumSizeHint().width())));
     auto shown = open();
     QCOMPARE(shown->currentPage(), 0);
     QCOMPARE(shown->zoomMode(), ReportPreview::Zoom::PageWidth);
