@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <stdexcept>
 
@@ -120,6 +121,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, QWi
     scrollArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scrollArea->setBackgroundRole(QPalette::Dark);
     scrollArea->viewport()->installEventFilter(this);
+    scrollArea->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -342,7 +344,35 @@ bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
     if (watched == scrollArea->viewport() && event->type() == QEvent::Resize
         && m_zoom != Zoom::Percent)
         applyZoom();
+    // Page Down and the wheel scroll through the page, and past its foot to the next page.
+    int direction = 0;
+    if (watched == scrollArea && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        direction = key == Qt::Key_PageDown ? 1 : key == Qt::Key_PageUp ? -1 : 0;
+    } else if (watched == scrollArea->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() == Qt::NoModifier)
+            direction = wheel->angleDelta().y() < 0 ? 1 : wheel->angleDelta().y() > 0 ? -1 : 0;
+    }
+    if (direction != 0 && turnPageAtEdge(direction))
+        return true;
     return QDialog::eventFilter(watched, event);
+}
+
+bool ReportPreview::turnPageAtEdge(int direction)
+{
+    QScrollBar *bar = scrollArea->verticalScrollBar();
+    const int page = currentPage();
+    if (direction > 0 && bar->value() >= bar->maximum() && page + 1 < m_document->pageCount()) {
+        setCurrentPage(page + 1);
+        return true;
+    }
+    if (direction < 0 && bar->value() <= bar->minimum() && page > 0) {
+        setCurrentPage(page - 1);
+        bar->setValue(bar->maximum());
+        return true;
+    }
+    return false;
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent *event)

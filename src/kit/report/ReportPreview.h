@@ -89,6 +89,8 @@ private:
     void applyZoom();
     void showState();
     void showHit();
+    // Moves to the next (1) or prior (-1) page when the page is scrolled to that edge.
+    bool turnPageAtEdge(int direction);
     void setStatus(const QString &text);
 
     std::shared_ptr<const ReportDocument> m_document;

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -222,6 +223,20 @@ void tst_ReportPreview::pageMoves()
     QCOMPARE(preview->currentPage(), 2);
     QTest::keyClick(preview.get(), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(preview->currentPage(), 0);
+    // In the page, Page Down scrolls to its foot and then turns to the next page's top;
+    // Page Up at the top turns back to the foot of the page before.
+    QScrollBar *bar = preview->scrollArea->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    preview->scrollArea->setFocus();
+    for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i)
+        QTest::keyClick(preview->scrollArea, Qt::Key_PageDown);
+    QCOMPARE(preview->currentPage(), 0);
+    QTest::keyClick(preview->scrollArea, Qt::Key_PageDown);
+    QCOMPARE(preview->currentPage(), 1);
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(preview->scrollArea, Qt::Key_PageUp);
+    QCOMPARE(preview->currentPage(), 0);
+    QCOMPARE(bar->value(), bar->maximum());
     // A typed page number moves on Enter; one beyond the last cannot be typed.
     preview->edtPage->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(preview->edtPage, QStringLiteral("9"));
