@@ -1,5 +1,5 @@
 // Printing an SOP: building the document and writing its PDF, for the longest shipped SOP
-// filled in and for synthetic SOPs of 10 and 100 steps (time per step: linear?), against the
+// filled in and for synthetic SOPs of 10, 50 and 100 steps (time linear in steps), against the
 // peer: LibreOffice converting an RTF of the same SOP document to PDF
 // (soffice --headless --convert-to pdf), measured in the same run where it is installed.
 // Also the preview: from "Print SOP" to its first page painted.
@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -45,8 +46,8 @@ public:
         QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
         velmora::test::fillInShippedSops(database);
         longest = velmora::test::longestFilledSop(database);
-        synthetic10 = velmora::test::addSyntheticSop(database, 10);
-        synthetic100 = velmora::test::addSyntheticSop(database, 100);
+        for (int steps : {10, 50, 100})
+            synthetic[steps] = velmora::test::addSyntheticSop(database, steps);
         QDir::setCurrent(m_dir.path());
         data = std::make_unique<TData>();
         Data = data.get();
@@ -67,8 +68,7 @@ public:
     QString folder() const { return m_dir.path(); }
 
     int longest = 0;
-    int synthetic10 = 0;
-    int synthetic100 = 0;
+    std::map<int, int> synthetic;   // SOP by its number of steps
     std::unique_ptr<TData> data;
     std::unique_ptr<SOPReport> report;
     QString out;
@@ -117,9 +117,9 @@ void BM_SyntheticSop_Pdf(benchmark::State &state)
 {
     Fixture &f = fixture();
     const int steps = int(state.range(0));
-    printPdf(state, steps == 10 ? f.synthetic10 : f.synthetic100, steps);
+    printPdf(state, f.synthetic.at(steps), steps);
 }
-BENCHMARK(BM_SyntheticSop_Pdf)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyntheticSop_Pdf)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The document as "Print SOP" builds it, without writing: how the time splits.
 void BM_LongestShippedSop_BuildOnly(benchmark::State &state)
