@@ -18,6 +18,8 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QRegularExpression>
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void mailHandsTheShellAPdf();
     void mailWithoutMailProgramNamesTheFile();
     void printGoesThroughThePrinter();
+    void printerPaintsTheChosenPages();
     void commandsFollowTheReportSettings();
     void printShowsThePreviewModally();
 
@@ -376,6 +379,26 @@ void tst_ReportPreview::printGoesThroughThePrinter()
     auto preview = open();
     preview->btnPrint->click();
     QCOMPARE(printer->pageCounts, QList<int>{3});
+}
+
+void tst_ReportPreview::printerPaintsTheChosenPages()
+{
+    QTemporaryDir out;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.filePath(QStringLiteral("printed.pdf")));
+    printer.setPageLayout(m_doc->pageSetup.pageLayout());
+    printer.setFullPage(true);
+    kit::DialogReportPrinter::printPages(printer, *m_doc, 2, 3);
+    QProcess info;
+    info.start(QStringLiteral("pdftotext"), {out.filePath(QStringLiteral("printed.pdf")),
+                                             QStringLiteral("-")});
+    QVERIFY(info.waitForFinished());
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY(text.contains(QStringLiteral("Page 2 of 3")));
+    QVERIFY(text.contains(QStringLiteral("Page 3 of 3")));
+    QVERIFY(!text.contains(QStringLiteral("Page 1 of 3")));
+    QCOMPARE(text.count(u'\f'), 2);
 }
 
 void tst_ReportPreview::commandsFollowTheReportSettings()
