@@ -1,10 +1,9 @@
 #include "SOPReportFixture.h"
 
 #include <data/SOPData.h>
-#include <kit/rtf/RtfModel.h>
-#include <kit/rtf/RtfWriter.h>
 
 #include <FixtureDatabase.h>
+#include <FixtureText.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -21,7 +20,7 @@ QString logoLiteral()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "JPEG");
-    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+    return velmora::test::sqlBlob(bytes);
 }
 
 } // namespace
@@ -90,19 +89,7 @@ void SOPReportFixture::sql(const QStringList &statements)
     velmora::test::runStatements(TData::databaseFileName(), statements);
 }
 
-QByteArray SOPReportFixture::rtf(const QStringList &paragraphs)
-{
-    kit::RtfDocument doc;
-    kit::RtfCharFormat format;
-    format.font = QStringLiteral("Arial");
-    format.halfPoints = 20;
-    for (const QString &p : paragraphs)
-        doc.addParagraph(p, format);
-    return kit::RtfWriter::write(doc);
-}
-
 QString SOPReportFixture::rtfLiteral(const QStringList &paragraphs)
 {
-    return u'\'' + QString::fromLatin1(rtf(paragraphs)).replace(u'\'', QStringLiteral("''"))
-           + u'\'';
+    return velmora::test::sqlText(QString::fromLatin1(velmora::test::rtfParagraphs(paragraphs)));
 }

@@ -33,8 +33,7 @@ public:
     ~SOPReportFixture();
 
     void sql(const QStringList &statements);
-    // RTF of the lines, one paragraph each, in Arial 10.
-    static QByteArray rtf(const QStringList &paragraphs);
+    // An SQL literal of RTF of the lines, one paragraph each, in Arial 10.
     static QString rtfLiteral(const QStringList &paragraphs);
 
 private:

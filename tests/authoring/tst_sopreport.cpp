@@ -37,24 +37,15 @@ double mm(double v)
 const double marginTop = mm(6.35);
 const double marginLeft = mm(6.35);
 
-QString itemText(const PageItem &item)
-{
-    if (const auto *t = std::get_if<PageText>(&item))
-        return t->text();
-    if (const auto *r = std::get_if<PageRichText>(&item))
-        return r->text();
-    return QString();
-}
-
 // The texts of the document in print order, page by page.
 QStringList texts(const ReportDocument &doc, kit::PageRole role = kit::PageRole::Body)
 {
     QStringList out;
     for (const kit::ReportPage &page : doc.pages) {
         for (const PageItem &item : page.items) {
-            const bool match = std::visit([role](const auto &i) { return i.role == role; }, item);
-            if (match && !itemText(item).isEmpty())
-                out << itemText(item);
+            const bool match = kit::pageItemRole(item) == role;
+            if (match && !kit::pageItemText(item).isEmpty())
+                out << kit::pageItemText(item);
         }
     }
     return out;
@@ -109,6 +100,7 @@ private Q_SLOTS:
     void fontRule();
     void roundedFontSize_data();
     void roundedFontSize();
+    void printWordingOfTheFirstFoodCodeRow();
     void textStepPrintsOnlyItsResult();
     void listStepPrintsInstructionAndItems();
     void verificationPrintsTheFirstVerificationStep();
@@ -343,6 +335,15 @@ void tst_SOPReport::roundedFontSize()
     QFETCH(double, size);
     QFETCH(int, points);
     QCOMPARE(SOPReport::roundedFontSize(size), points);
+}
+
+void tst_SOPReport::printWordingOfTheFirstFoodCodeRow()
+{
+    const QStringList body = texts(print(1));
+    QCOMPARE(body.mid(body.indexOf(QStringLiteral("Washing Hands")), 3),
+             (QStringList{"Washing Hands", "Wash hands for 20 seconds.",
+                          "Standard Operating Procedure"}));
+    QVERIFY(!body.contains(QStringLiteral("Second wording.")));
 }
 
 void tst_SOPReport::textStepPrintsOnlyItsResult()

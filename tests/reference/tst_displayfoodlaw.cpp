@@ -2,8 +2,6 @@
 #include <kit/report/ReportDocument.h>
 #include <kit/report/ReportPreview.h>
 #include <kit/richedit/DbRichEdit.h>
-#include <kit/rtf/RtfModel.h>
-#include <kit/rtf/RtfWriter.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScreenRegistry.h>
@@ -14,6 +12,7 @@
 #include <reference/ReferenceScreens.h>
 
 #include <FixtureDatabase.h>
+#include <FixtureText.h>
 
 #include <QDir>
 #include <QLabel>
@@ -30,13 +29,8 @@ const QString kNoMore = QStringLiteral(
 
 QString rtfLiteral(const QStringList &paragraphs)
 {
-    kit::RtfDocument doc;
-    kit::RtfCharFormat format;
-    format.font = QStringLiteral("Arial");
-    format.halfPoints = 24;
-    for (const QString &p : paragraphs)
-        doc.addParagraph(p, format);
-    return u'\'' + QString::fromLatin1(kit::RtfWriter::write(doc)) + u'\'';
+    return velmora::test::sqlText(
+        QString::fromLatin1(velmora::test::rtfParagraphs(paragraphs, 12)));
 }
 
 QStringList bodyTexts(const kit::ReportDocument &doc, kit::PageRole role)
@@ -44,10 +38,8 @@ QStringList bodyTexts(const kit::ReportDocument &doc, kit::PageRole role)
     QStringList out;
     for (const kit::ReportPage &page : doc.pages) {
         for (const kit::PageItem &item : page.items) {
-            if (const auto *t = std::get_if<kit::PageText>(&item); t && t->role == role)
-                out << t->text();
-            if (const auto *r = std::get_if<kit::PageRichText>(&item); r && r->role == role)
-                out << r->text();
+            if (kit::pageItemRole(item) == role && !kit::pageItemText(item).isEmpty())
+                out << kit::pageItemText(item);
         }
     }
     return out;

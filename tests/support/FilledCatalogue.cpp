@@ -1,6 +1,7 @@
 #include "FilledCatalogue.h"
 
 #include "FixtureDatabase.h"
+#include "FixtureText.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -31,18 +32,7 @@ QString logoLiteral()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "JPEG", 85);
-    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
-}
-
-QString rtfParagraph(const QString &text)
-{
-    return QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 %1\\par}")
-        .arg(text);
-}
-
-QString quoted(const QString &text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    return sqlBlob(bytes);
 }
 
 int queryInt(const QString &path, const QString &statement)
@@ -61,6 +51,11 @@ int queryInt(const QString &path, const QString &statement)
     }
     QSqlDatabase::removeDatabase(name);
     return value;
+}
+
+QString rtfLiteral(const QString &text)
+{
+    return sqlText(QString::fromLatin1(rtfParagraphs({text})));
 }
 
 } // namespace
@@ -115,9 +110,9 @@ int addSyntheticSop(const QString &path, int steps)
         QStringLiteral("INSERT INTO FoodCode (SOPDetailID, FoodLaw, PrintVerbiage) VALUES "
                        "(%1, %2, %3)")
             .arg(sopId)
-            .arg(quoted(rtfParagraph(QStringLiteral("The food law of the synthetic SOP."))),
-                 quoted(rtfParagraph(QStringLiteral(
-                     "Food employees follow the steps below at every shift."))))};
+            .arg(rtfLiteral(QStringLiteral("The food law of the synthetic SOP.")),
+                 rtfLiteral(QStringLiteral(
+                     "Food employees follow the steps below at every shift.")))};
     for (int s = 1; s <= steps; ++s) {
         ++stepId;
         const bool verification = s == steps;
@@ -128,10 +123,10 @@ int addSyntheticSop(const QString &path, int steps)
                           .arg(sopId)
                           .arg(s)
                           .arg(verification ? 1 : 0)
-                          .arg(quoted(rtfParagraph(
+                          .arg(rtfLiteral(
                               QStringLiteral("Step %1: mark what your kitchen does to keep food "
                                              "safe at this point of the day.")
-                                  .arg(s))));
+                                  .arg(s)));
         if (list) {
             QStringList items;
             for (int i = 1; i <= 6; ++i)
@@ -148,12 +143,12 @@ int addSyntheticSop(const QString &path, int steps)
                                          "Verification) VALUES (%1, %2, %3, %4)")
                               .arg(sopId)
                               .arg(stepId)
-                              .arg(quoted(rtfParagraph(QStringLiteral(
+                              .arg(rtfLiteral(QStringLiteral(
                                   "Our cooks do this at the start of every shift and write it "
                                   "on the daily log. The person in charge reads the log before "
                                   "service and again at closing, and corrects what is missing "
                                   "at once. Step %1.")
-                                                           .arg(s))))
+                                                           .arg(s)))
                               .arg(verification ? 1 : 0);
         }
     }

@@ -77,14 +77,26 @@ QRectF PageRichText::bounds() const
     return QRectF(origin.x(), origin.y(), document->size().width(), bottom - top);
 }
 
+QString pageItemText(const PageItem &item)
+{
+    if (const auto *t = std::get_if<PageText>(&item))
+        return t->text();
+    if (const auto *r = std::get_if<PageRichText>(&item))
+        return r->text();
+    return QString();
+}
+
+PageRole pageItemRole(const PageItem &item)
+{
+    return std::visit([](const auto &i) { return i.role; }, item);
+}
+
 QString ReportPage::plainText() const
 {
     QStringList lines;
     for (const PageItem &item : items) {
-        if (const auto *t = std::get_if<PageText>(&item))
-            lines << t->text();
-        else if (const auto *r = std::get_if<PageRichText>(&item))
-            lines << r->text();
+        if (std::holds_alternative<PageText>(item) || std::holds_alternative<PageRichText>(item))
+            lines << pageItemText(item);
     }
     return lines.join(u'\n');
 }

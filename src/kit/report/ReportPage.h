@@ -76,6 +76,10 @@ struct PageLine
 
 using PageItem = std::variant<PageText, PageRichText, PagePicture, PageLine>;
 
+// The text an item shows (none for pictures and lines).
+QString pageItemText(const PageItem &item);
+PageRole pageItemRole(const PageItem &item);
+
 struct ReportPage
 {
     std::vector<PageItem> items;

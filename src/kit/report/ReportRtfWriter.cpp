@@ -195,19 +195,11 @@ std::vector<Placed> itemsOf(const ReportPage &page, PageRole role)
 {
     std::vector<Placed> out;
     for (const PageItem &item : page.items) {
-        const bool take = std::visit(
-            [role](const auto &i) {
-                using T = std::decay_t<decltype(i)>;
-                if constexpr (std::is_same_v<T, PageLine>)
-                    return false;
-                else if constexpr (std::is_same_v<T, PageText>)
-                    return i.role == role && !i.pageCounter;
-                else
-                    return i.role == role;
-            },
-            item);
-        if (take)
-            out.push_back(placed(item));
+        const auto *text = std::get_if<PageText>(&item);
+        if (std::holds_alternative<PageLine>(item) || pageItemRole(item) != role
+            || (text && text->pageCounter))
+            continue;
+        out.push_back(placed(item));
     }
     return out;
 }

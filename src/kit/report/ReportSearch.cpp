@@ -11,15 +11,6 @@ namespace kit {
 
 namespace {
 
-QString itemText(const PageItem &item)
-{
-    if (const auto *t = std::get_if<PageText>(&item))
-        return t->text();
-    if (const auto *r = std::get_if<PageRichText>(&item))
-        return r->text();
-    return QString();
-}
-
 QRectF span(const QTextLine &line, int from, int to)
 {
     const double x1 = line.cursorToX(from);
@@ -42,7 +33,7 @@ ReportHit ReportSearch::find(const ReportDocument &document, const QString &text
     for (int visited = 0; visited <= pages; ++visited) {
         const auto &items = document.pages[size_t(page)].items;
         for (; item < int(items.size()); ++item, from = 0) {
-            const int at = int(itemText(items[size_t(item)]).indexOf(text, from,
+            const int at = int(pageItemText(items[size_t(item)]).indexOf(text, from,
                                                                     Qt::CaseInsensitive));
             if (at >= 0)
                 return {page, item, at, int(text.size())};

@@ -1,9 +1,7 @@
 #include "ReportFixture.h"
 
-#include <kit/rtf/RtfModel.h>
-#include <kit/rtf/RtfWriter.h>
-
 #include <FixtureDatabase.h>
+#include <FixtureText.h>
 
 ReportFixture::ReportFixture()
     : m_path(m_dir.filePath(QStringLiteral("Report.sqlite")))
@@ -30,23 +28,8 @@ std::unique_ptr<kit::Query> ReportFixture::query(const QString &select)
 
 QByteArray ReportFixture::paragraphsRtf(const QString &prefix, int count, int points)
 {
-    kit::RtfDocument doc;
-    kit::RtfCharFormat format;
-    format.font = QStringLiteral("Arial");
-    format.halfPoints = points * 2;
+    QStringList paragraphs;
     for (int i = 1; i <= count; ++i)
-        doc.addParagraph(QStringLiteral("%1 %2").arg(prefix).arg(i), format);
-    return kit::RtfWriter::write(doc);
-}
-
-QString ReportFixture::blob(const QByteArray &bytes)
-{
-    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
-}
-
-QString ReportFixture::text(const QString &value)
-{
-    QString quoted = value;
-    quoted.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + quoted + u'\'';
+        paragraphs << QStringLiteral("%1 %2").arg(prefix).arg(i);
+    return velmora::test::rtfParagraphs(paragraphs, points);
 }

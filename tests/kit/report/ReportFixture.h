@@ -24,9 +24,6 @@ public:
 
     // RTF of paragraphs "<prefix> 1" .. "<prefix> count", each in the given size.
     static QByteArray paragraphsRtf(const QString &prefix, int count, int points = 12);
-    // An SQL literal of bytes.
-    static QString blob(const QByteArray &bytes);
-    static QString text(const QString &value);
 
     kit::Database *database() const { return m_db.get(); }
 

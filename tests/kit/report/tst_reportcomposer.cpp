@@ -1,5 +1,7 @@
 #include "ReportFixture.h"
 
+#include <FixtureText.h>
+
 #include <kit/report/Report.h>
 #include <kit/report/ReportDocument.h>
 #include <kit/report/ReportLine.h>
@@ -42,15 +44,6 @@ struct Found
     const kit::PageItem *item = nullptr;
 };
 
-QString itemText(const kit::PageItem &item)
-{
-    if (const auto *t = std::get_if<kit::PageText>(&item))
-        return t->text();
-    if (const auto *r = std::get_if<kit::PageRichText>(&item))
-        return r->text();
-    return QString();
-}
-
 QRectF itemBounds(const kit::PageItem &item)
 {
     if (const auto *t = std::get_if<kit::PageText>(&item))
@@ -66,7 +59,7 @@ Found find(const kit::ReportDocument &doc, const QString &text)
 {
     for (int p = 0; p < doc.pageCount(); ++p) {
         for (const kit::PageItem &item : doc.pages[size_t(p)].items) {
-            if (itemText(item) == text)
+            if (kit::pageItemText(item) == text)
                 return {p, &item};
         }
     }
@@ -78,8 +71,8 @@ QStringList texts(const kit::ReportDocument &doc)
     QStringList out;
     for (const kit::ReportPage &page : doc.pages) {
         for (const kit::PageItem &item : page.items) {
-            if (!itemText(item).isEmpty())
-                out << itemText(item);
+            if (!kit::pageItemText(item).isEmpty())
+                out << kit::pageItemText(item);
         }
     }
     return out;
@@ -196,7 +189,7 @@ void tst_ReportComposer::richTextRunsOverPageBreak()
     ReportFixture fixture;
     const int paragraphs = 90;
     fixture.sql({QStringLiteral("INSERT INTO Lines (Name, Body) VALUES ('one', %1)")
-                     .arg(ReportFixture::text(
+                     .arg(velmora::test::sqlText(
                          QString::fromLatin1(ReportFixture::paragraphsRtf("Paragraph", paragraphs))))});
     RowsReport r(fixture, 30);
     r.detail->addDBRichText(QStringLiteral("body"), {10, 5, 150, 10}, r.pipeline,
@@ -248,7 +241,7 @@ void tst_ReportComposer::memoBreaksBetweenLines()
     for (int i = 1; i <= 80; ++i)
         lines << QStringLiteral("Line %1").arg(i);
     fixture.sql({QStringLiteral("INSERT INTO Lines (Name, Body) VALUES ('one', %1)")
-                     .arg(ReportFixture::text(lines.join(u'\n')))});
+                     .arg(velmora::test::sqlText(lines.join(u'\n')))});
     RowsReport r(fixture);
     ReportText *memo = r.detail->addDBMemo(QStringLiteral("memo"), {20, 6, 100, 5}, r.pipeline,
                                            QStringLiteral("Body"));
@@ -287,7 +280,7 @@ void tst_ReportComposer::stretchingPushesWhatLiesBelow()
     for (int i = 0; i < lines; ++i)
         text << QStringLiteral("word %1").arg(i);
     fixture.sql({QStringLiteral("INSERT INTO Lines (Name, Body) VALUES ('one', %1)")
-                     .arg(ReportFixture::text(text.join(u'\n')))});
+                     .arg(velmora::test::sqlText(text.join(u'\n')))});
     RowsReport r(fixture);
     ReportText *memo = r.detail->addDBMemo(QStringLiteral("memo"), {0, 6, 100, 5}, r.pipeline,
                                            QStringLiteral("Body"));
@@ -410,7 +403,7 @@ void tst_ReportComposer::picture()
     QFETCH(bool, printed);
     ReportFixture fixture;
     fixture.sql({QStringLiteral("INSERT INTO Lines (Name, Picture) VALUES ('one', %1)")
-                     .arg(ReportFixture::blob(image(format.constData(), 400, 200)))});
+                     .arg(velmora::test::sqlBlob(image(format.constData(), 400, 200)))});
     RowsReport r(fixture, 60);
     kit::ReportPicture *p = r.detail->addDBImage(QStringLiteral("p"), {10, 6, 50, 50}, r.pipeline,
                                                  QStringLiteral("Picture"));
@@ -503,9 +496,9 @@ void tst_ReportComposer::twoComposesGiveTheSamePages()
 {
     ReportFixture fixture;
     fixture.sql({QStringLiteral("INSERT INTO Lines (Name, Body, Picture) VALUES ('one', %1, %2)")
-                     .arg(ReportFixture::text(QString::fromLatin1(
+                     .arg(velmora::test::sqlText(QString::fromLatin1(
                               ReportFixture::paragraphsRtf("Paragraph", 70))),
-                          ReportFixture::blob(image("JPEG", 40, 30)))});
+                          velmora::test::sqlBlob(image("JPEG", 40, 30)))});
     RowsReport r(fixture);
     r.detail->addDBRichText(QStringLiteral("body"), {10, 5, 150, 10}, r.pipeline,
                             QStringLiteral("Body"))

@@ -1,5 +1,7 @@
 #include "ReportFixture.h"
 
+#include <FixtureText.h>
+
 #include <kit/report/Report.h>
 #include <kit/report/ReportDocument.h>
 #include <kit/report/ReportFileFormats.h>
@@ -111,7 +113,7 @@ void tst_ReportPreview::init()
     for (int i = 1; i <= 30; ++i)
         rows << QStringLiteral("('Row %1', %2)")
                     .arg(i)
-                    .arg(ReportFixture::text(i == 17 ? QStringLiteral("Zanzibar harbour")
+                    .arg(velmora::test::sqlText(i == 17 ? QStringLiteral("Zanzibar harbour")
                                                      : QStringLiteral("plain note %1").arg(i)));
     m_fixture->sql({QStringLiteral("INSERT INTO Lines (Name, Body) VALUES ") + rows.join(u',')});
     m_rows = m_fixture->query();
