@@ -3,6 +3,7 @@
 #include "FoodCodeReport.h"
 
 #include <data/SOPData.h>
+#include <kit/db/DataSource.h>
 #include <kit/richedit/DbRichEdit.h>
 #include <kit/services/Messages.h>
 #include <kit/widgets/ScreenGeometry.h>
@@ -74,6 +75,10 @@ TfrmDisplayFoodLaw::TfrmDisplayFoodLaw(QWidget *parent)
     fldFoodCode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     fldFoodCode->setDataSource(Data->dsrFoodCode);
     fldFoodCode->setDataField(QStringLiteral("FoodLaw"));
+    // A text is read from its beginning: the editor leaves its cursor, and so its view, at
+    // the end of a text it loads.
+    connect(Data->dsrFoodCode, &kit::DataSource::recordChanged, fldFoodCode,
+            [this] { fldFoodCode->moveCursor(QTextCursor::Start); });
 
     btnPrintFoodCode->setIcon(printerIcon());
 
@@ -98,6 +103,7 @@ QIcon TfrmDisplayFoodLaw::printerIcon()
 
 void TfrmDisplayFoodLaw::FormShow()
 {
+    fldFoodCode->moveCursor(QTextCursor::Start);
     btnNextFoodCode->hide();
     btnPriorFoodCode->hide();
     if (Data->tblFoodCode->recordCount() > 1) {

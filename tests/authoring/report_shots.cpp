@@ -1,8 +1,9 @@
-// Renders the print preview of a printed SOP and writes the SOP as PDF, from a filled-in copy
-// of the shipped database:
-//     velmora_report_shots <shipped database> <folder>            writes <folder>/preview.png
-//                                                                and <folder>/sop.pdf
-//     velmora_report_shots <shipped database> <folder> --show     opens the preview to try
+// Renders the print preview of a printed SOP, writes the SOP as PDF and renders the food-code
+// display, from a filled-in copy of the shipped database:
+//     velmora_report_shots <shipped database> <folder>       writes <folder>/preview.png,
+//                                                           sop.pdf and foodcode.png
+//     velmora_report_shots <shipped database> <folder> --show            opens the preview
+//     velmora_report_shots <shipped database> <folder> --show-foodcode   opens the display
 // tools/screenshot-report.sh turns page 1 of the PDF into a picture.
 
 #include <authoring/SOPReport.h>
@@ -10,6 +11,7 @@
 #include <kit/report/ReportPreview.h>
 #include <kit/services/ModalScreens.h>
 #include <kit/services/ScopedService.h>
+#include <reference/DisplayFoodLaw.h>
 
 #include <FilledCatalogue.h>
 
@@ -62,7 +64,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString folder = QDir(args[2]).absolutePath();
-    const bool show = args.size() > 3 && args[3] == QLatin1String("--show");
+    const QString mode = args.value(3);
     QTemporaryDir work;
     QDir(work.path()).mkdir(QStringLiteral("Data"));
     const QString database = QDir(work.path()).filePath(TData::databaseFileName());
@@ -79,10 +81,25 @@ int main(int argc, char **argv)
     data.tblFacility->first();
     data.tblSOPListing->first();    // SOP 1, "Washing Hands"
 
+    // As the additional resources screen opens the food-code display.
+    data.tblFoodCode->cancelRange();
+    data.tblFoodCode->setRange({data.tblSOPListing->fieldByName(QStringLiteral("SOPId"))
+                                    ->asInteger()});
+    if (mode == QLatin1String("--show-foodcode"))
+        return TfrmDisplayFoodLaw().exec() >= 0 ? 0 : 1;
+    if (!mode.isEmpty() && mode != QLatin1String("--show"))
+        return 2;
+
     SOPReport report;
-    if (show) {
+    if (mode == QLatin1String("--show")) {
         report.btnPrintClick();
         return 0;
+    }
+    {
+        TfrmDisplayFoodLaw display;
+        display.show();
+        QApplication::processEvents();
+        display.grab().save(QDir(folder).filePath(QStringLiteral("foodcode.png")));
     }
     report.printToFile(QStringLiteral("PDF"), QDir(folder).filePath(QStringLiteral("sop.pdf")));
     kit::ScopedService<kit::ModalScreens, PictureModalScreens> screens(

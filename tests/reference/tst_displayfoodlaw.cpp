@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void stepButtons();
     void nextAndPrior();
     void rowsCountedOnceWhenShown();
+    void textShownFromItsBeginning();
     void printPreviewsEveryRow();
     void printWithoutRowsIsOneBlankPage();
     void headerOnEveryPage();
@@ -223,6 +225,21 @@ void tst_DisplayFoodLaw::rowsCountedOnceWhenShown()
     Data->tblFoodCode->refresh();
     QCOMPARE(Data->tblFoodCode->recordCount(), 2);
     QVERIFY(!form->btnNextFoodCode->isVisible());
+}
+
+void tst_DisplayFoodLaw::textShownFromItsBeginning()
+{
+    velmora::test::runStatements(TData::databaseFileName(),
+                                 {QStringLiteral("UPDATE FoodCode SET SOPDetailID = 1 "
+                                                 "WHERE SOPDetailID = 4")});
+    auto form = open(1);
+    QScrollBar *bar = form->fldFoodCode->verticalScrollBar();
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(form->fldFoodCode->textCursor().position(), 0);
+        QCOMPARE(bar->value(), 0);
+        form->btnNextFoodCode->click();
+    }
+    QVERIFY(bar->maximum() > 0);
 }
 
 void tst_DisplayFoodLaw::printPreviewsEveryRow()
