@@ -83,13 +83,14 @@ std::optional<Options> parse(const QStringList &args)
 bool findSop(int sopId)
 {
     kit::Table *sops = Data->tblSOPListing;
-    for (sops->first(); !sops->isEmpty(); sops->next()) {
+    if (sops->isEmpty())
+        return false;
+    for (sops->first();; sops->next()) {
         if (sops->fieldByName(QStringLiteral("SOPId"))->asInteger() == sopId)
             return true;
-        if (sops->eof())
-            break;
+        if (sops->currentRow() + 1 >= sops->rowCount())
+            return false;
     }
-    return false;
 }
 
 } // namespace
