@@ -21,7 +21,8 @@ struct ReportDocument;
 // its output settings.
 //
 //     kit::Report report(QStringLiteral("ppFoodCode"));
-//     auto *rows = report.addPipeline("ppDesFoodCode", table, ReportPipeline::Traversal::AllRecords);
+//     auto *rows = report.addPipeline("ppDesFoodCode", table,
+//                                     ReportPipeline::Traversal::AllRecords);
 //     report.setDataPipeline(rows);
 //     report.addBand(ReportBand::Kind::Detail, "ppDetailBand1", 15.6)->addDBRichText(...);
 //     report.print();                 // builds the pages and shows the preview

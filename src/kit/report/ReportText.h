@@ -48,7 +48,8 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
 
-    // Database text and memo: date fields print in this Qt date format ("MMMM d, yyyy"); empty: the short date format.
+    // Database text and memo: date fields print in this Qt date format ("MMMM d, yyyy"); with
+    // none, in the short date format.
     QString displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &format) { m_displayFormat = format; }
 

@@ -8,8 +8,9 @@ class QWidget;
 
 namespace kit {
 
-// The open-file and save-file dialogs. Filters are given in the "Caption|pattern; pattern" form in which the
-// screens describe them ("JPG Files|*.JPG; *.JPEG"); patterns match regardless of letter case.
+// The open-file and save-file dialogs. Filters are given in the "Caption|pattern; pattern" form
+// in which the screens describe them ("JPG Files|*.JPG; *.JPEG"); patterns match regardless of
+// letter case.
 class FileDialogs
 {
 public:

@@ -190,7 +190,8 @@ void tst_ReportComposer::richTextRunsOverPageBreak()
     const int paragraphs = 90;
     fixture.sql({QStringLiteral("INSERT INTO Lines (Name, Body) VALUES ('one', %1)")
                      .arg(velmora::test::sqlText(
-                         QString::fromLatin1(ReportFixture::paragraphsRtf("Paragraph", paragraphs))))});
+                         QString::fromLatin1(
+                             ReportFixture::paragraphsRtf("Paragraph", paragraphs))))});
     RowsReport r(fixture, 30);
     r.detail->addDBRichText(QStringLiteral("body"), {10, 5, 150, 10}, r.pipeline,
                             QStringLiteral("Body"))
@@ -287,7 +288,8 @@ void tst_ReportComposer::stretchingPushesWhatLiesBelow()
     memo->setBottomOffset(offset);
     r.detail->addLabel(QStringLiteral("below"), {0, 14, 50, 5}, QStringLiteral("Below"));
     const auto doc = r.report.compose();
-    const auto &printed = std::get<kit::PageText>(*find(*doc, text.join(QChar::LineSeparator)).item);
+    const auto &printed = std::get<kit::PageText>(
+        *find(*doc, text.join(QChar::LineSeparator)).item);
     QCOMPARE(printed.layout->lineCount(), lines);
     const auto &below = std::get<kit::PageText>(*find(*doc, QStringLiteral("Below")).item);
     QCOMPARE(below.box.top(), marginTop + mm(6) + printed.box.height() + mm(gap));

@@ -295,7 +295,8 @@ void tst_ReportPreview::saveToFileWritesPdfAndDoc()
     kit::ScopedService<kit::FileDialogs, kit::ScriptedFileDialogs> dialogs;
     QTemporaryDir out;
     auto preview = open();
-    dialogs->answers = {out.filePath(QStringLiteral("notes")), out.filePath(QStringLiteral("a.pdf"))};
+    dialogs->answers = {out.filePath(QStringLiteral("notes")),
+                        out.filePath(QStringLiteral("a.pdf"))};
     dialogs->chosenFilters = {QStringLiteral("DOC Files"), QStringLiteral("PDF Files")};
     preview->btnSaveToFile->click();
     QCOMPARE(dialogs->filters.value(0), QStringLiteral("PDF Files|*.PDF|DOC Files|*.DOC"));
@@ -306,8 +307,10 @@ void tst_ReportPreview::saveToFileWritesPdfAndDoc()
     QVERIFY(!read.damaged);
     const QString docText = kit::rtfPlainText(read.document);
     QCOMPARE(words(docText), words(flowingText(*m_doc)));
-    QVERIFY(docText.indexOf(QStringLiteral("Rows of notes")) < docText.indexOf(QStringLiteral("Row 1")));
-    QVERIFY(docText.indexOf(QStringLiteral("Row 30")) < docText.indexOf(QStringLiteral("Kept on file")));
+    QVERIFY(docText.indexOf(QStringLiteral("Rows of notes"))
+            < docText.indexOf(QStringLiteral("Row 1")));
+    QVERIFY(docText.indexOf(QStringLiteral("Row 30"))
+            < docText.indexOf(QStringLiteral("Kept on file")));
     QVERIFY(!docText.contains(QStringLiteral("Page 1 of 3")));
 
     preview->btnSaveToFile->click();
