@@ -1,6 +1,7 @@
 #include "ReferenceScreens.h"
 
 #include "DisplayFoodLaw.h"
+#include "HelpResources.h"
 
 #include <kit/services/ScreenRegistry.h>
 
@@ -8,4 +9,6 @@ void registerReferenceScreens()
 {
     kit::ScreenRegistry::add(QStringLiteral("TfrmDisplayFoodLaw"),
                              [] { return new TfrmDisplayFoodLaw; });
+    kit::ScreenRegistry::add(QStringLiteral("TfrmHelpResources"),
+                             [] { return new TfrmHelpResources; });
 }

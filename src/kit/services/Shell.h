@@ -25,12 +25,34 @@ public:
     static std::unique_ptr<Shell> install(std::unique_ptr<Shell> shell);
 };
 
-// QDesktopServices::openUrl, and xdg-email (xdg-utils) for mail.
+// The real desktop. A local file goes to the desktop's opener program (xdg-open), web and mail
+// addresses to QDesktopServices. Where the desktop cannot open a file (it does not exist, no
+// program is set up for its kind, the opener cannot be started) the user is told so in one
+// message naming the file, instead of nothing happening.
+//
+// The opener runs in the background: it may stay until the viewer it started is closed, and
+// its failure is reported when it ends. open() returns true once the file is handed over.
+// Mail goes to the desktop's mail program through xdg-email (xdg-utils).
 class DesktopShell : public Shell
 {
 public:
+    // opener: the program that opens a local file with the desktop's default action; empty
+    // means QDesktopServices.
+    explicit DesktopShell(const QString &opener = defaultOpener());
+
     bool open(const QUrl &url) override;
     bool mail(const QString &attachment, const QString &subject) override;
+
+    // xdg-open where it is installed, otherwise empty.
+    static QString defaultOpener();
+
+    static QString missingFileMessage(const QString &path);
+    static QString noViewerMessage(const QString &path);
+
+private:
+    bool openLocalFile(const QString &path);
+
+    QString m_opener;
 };
 
 } // namespace kit

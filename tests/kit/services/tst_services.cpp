@@ -6,6 +6,7 @@
 #include "kit/services/ScriptedHelp.h"
 #include "kit/services/ScriptedMessages.h"
 #include "kit/services/ScriptedModalScreens.h"
+#include "kit/services/Shell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,7 +104,15 @@ private Q_SLOTS:
     void f1WithoutContextPassesOn();
     void helpPages();
 
+    void desktopShellHandsAFileToTheOpener();
+    void desktopShellReportsAMissingFile();
+    void desktopShellReportsWhatTheOpenerCannotOpen_data();
+    void desktopShellReportsWhatTheOpenerCannotOpen();
+
 private:
+    // A stand-in for xdg-open: records its argument, then exits with the given status.
+    QString writeOpener(const QTemporaryDir &dir, int exitCode);
+
     ScriptedMessages *messages = nullptr;
     std::unique_ptr<Messages> previousMessages;
     ScriptedHelp *help = nullptr;
@@ -336,6 +345,82 @@ void TestServices::helpPages()
     QVERIFY(viewer.window()->isVisible());
     delete screen;
     QVERIFY(!viewer.window());
+}
+
+QString TestServices::writeOpener(const QTemporaryDir &dir, int exitCode)
+{
+    const QString path = dir.filePath(QStringLiteral("opener"));
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return QString();
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1\"\nexit %2\n")
+                     .arg(dir.filePath(QStringLiteral("opened")))
+                     .arg(exitCode)
+                     .toUtf8());
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+void TestServices::desktopShellHandsAFileToTheOpener()
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("Cooling Log.PDF"));
+    QFile(document).open(QIODevice::WriteOnly);
+    DesktopShell shell(writeOpener(dir, 0));
+    QVERIFY(shell.openFile(document));
+    QFile opened(dir.filePath(QStringLiteral("opened")));
+    QTRY_VERIFY(opened.exists() && opened.size() > 0);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(opened.readAll()), document);
+    // The opener's end is waited for: a success says nothing.
+    QTest::qWait(200);
+    QVERIFY(messages->shown.isEmpty());
+}
+
+void TestServices::desktopShellReportsAMissingFile()
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("HelpResources/.PDF"));
+    DesktopShell shell(writeOpener(dir, 0));
+    QVERIFY(!shell.openFile(document));
+    QCOMPARE(messages->shown,
+             QStringList{QStringLiteral("Velmora cannot open the file \"%1\": the file does not "
+                                        "exist.")
+                             .arg(document)});
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("opened"))));
+}
+
+void TestServices::desktopShellReportsWhatTheOpenerCannotOpen_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("noOpener");
+    QTest::addColumn<QString>("reason");
+    const QString noProgram =
+        QStringLiteral("no program on this computer is set up to open files of this kind.");
+    QTest::newRow("no program for the kind") << 3 << false << noProgram;
+    QTest::newRow("the program failed") << 4 << false << noProgram;
+    QTest::newRow("gone before the opener saw it") << 2 << false
+                                                   << QStringLiteral("the file does not exist.");
+    QTest::newRow("opener cannot start") << 0 << true << noProgram;
+}
+
+void TestServices::desktopShellReportsWhatTheOpenerCannotOpen()
+{
+    QFETCH(int, exitCode);
+    QFETCH(bool, noOpener);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("Sign.xyz"));
+    QFile(document).open(QIODevice::WriteOnly);
+    DesktopShell shell(noOpener ? dir.filePath(QStringLiteral("no-such-opener"))
+                                : writeOpener(dir, exitCode));
+    QVERIFY(shell.openFile(document));
+    QTRY_COMPARE(messages->shown.size(), 1);
+    QCOMPARE(messages->shown.first(),
+             QStringLiteral("Velmora cannot open the file \"%1\": %2").arg(document, reason));
+    QTest::qWait(100);
+    QCOMPARE(messages->shown.size(), 1);
 }
 
 QTEST_MAIN(TestServices)
