@@ -85,30 +85,28 @@ Fixture &fixture()
 
 double g_oursSeconds = 0;   // the longest SOP, per print, for the ratio
 
-void printPdf(benchmark::State &state, int sopId, int steps)
+// Returns the mean wall time of one print, in seconds.
+double printPdf(benchmark::State &state, int sopId, int steps)
 {
     Fixture &f = fixture();
     f.moveTo(sopId);
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state)
         f.report->printToFile(QStringLiteral("PDF"), f.out);
+    const double seconds = timer.nsecsElapsed() / 1e9 / double(state.iterations());
     if (steps > 0)
         state.counters["per_step"] = benchmark::Counter(
             double(state.iterations()) * steps,
             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    return seconds;
 }
 
 void BM_LongestShippedSop_Pdf(benchmark::State &state)
 {
     Fixture &f = fixture();
-    printPdf(state, f.longest, 0);
-    // Fills in the ratio's denominator for the peer below.
-    f.moveTo(f.longest);
-    QElapsedTimer timer;
-    timer.start();
-    const int rounds = 10;
-    for (int i = 0; i < rounds; ++i)
-        f.report->printToFile(QStringLiteral("PDF"), f.out);
-    g_oursSeconds = timer.nsecsElapsed() / 1e9 / rounds;
+    // Also the ratio's denominator for the peer below.
+    g_oursSeconds = printPdf(state, f.longest, 0);
     state.counters["sop"] = f.longest;
 }
 BENCHMARK(BM_LongestShippedSop_Pdf)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@
 #include <kit/report/ReportRichText.h>
 #include <kit/report/ReportSubReport.h>
 #include <kit/report/ReportUnits.h>
+#include <kit/rtf/RtfReader.h>
+#include <kit/rtf/RtfText.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScriptedMessages.h>
 #include <kit/services/ScriptedModalScreens.h>
@@ -532,7 +534,23 @@ void tst_SOPReport::printToFileWritesPdfAndDoc()
     m_report->printToFile(QStringLiteral("DOC"), out.filePath(QStringLiteral("sop.doc")));
     QFile doc(out.filePath(QStringLiteral("sop.doc")));
     QVERIFY(doc.open(QIODevice::ReadOnly));
-    QVERIFY(doc.readAll().startsWith("{\\rtf1"));
+    const QByteArray rtf = doc.readAll();
+    QVERIFY(rtf.startsWith("{\\rtf1"));
+    // The flowing document: the logo, the name and the address block first, the footer once
+    // at the end without its page count.
+    const kit::RtfReadResult read = kit::RtfReader::read(rtf);
+    QVERIFY(!read.damaged);
+    QVERIFY(read.document.blocks.size() > 3);
+    const auto &logo = std::get<kit::RtfParagraph>(read.document.blocks[0]);
+    QCOMPARE(logo.runs.size(), 1);
+    QVERIFY(logo.runs.front().picture.has_value());
+    QCOMPARE(logo.runs.front().picture->format, kit::RtfPicture::Format::Jpeg);
+    QCOMPARE(std::get<kit::RtfParagraph>(read.document.blocks[1]).text(),
+             QStringLiteral("Harbor Street Cafe"));
+    const QStringList lines = kit::rtfPlainText(read.document).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.last().contains(QStringLiteral("Dana Whitfield")));
+    QVERIFY(lines.last().contains(QStringLiteral("March 5, 2011")));
+    QVERIFY(!kit::rtfPlainText(read.document).contains(QStringLiteral("Page 1 of")));
     QVERIFY(!Data->tblSOPSteps->hasRange());
     QVERIFY((*m_screens)->shown.isEmpty());
 }

@@ -389,7 +389,7 @@ bool ReportComposer::placeFixed(const ReportObject &object, double x0, double y)
         const QSize most = (size * pictureDpi / reportUnitsPerInch).toSize();
         if (image.width() > most.width() || image.height() > most.height())
             image = image.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        add(PagePicture{image, rect, m_role});
+        add(PagePicture{image, rect, m_role, box});
         return true;
     }
     case ReportObject::Kind::Line: {

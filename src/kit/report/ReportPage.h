@@ -64,6 +64,7 @@ struct PagePicture
     QImage image;
     QRectF rect;
     PageRole role = PageRole::Body;
+    QRectF box;                         // the object's box on the page
 };
 
 struct PageLine

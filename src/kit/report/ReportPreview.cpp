@@ -300,12 +300,18 @@ void ReportPreview::saveToFile()
     QString path = FileDialogs::instance().saveFile(this, filter.join(u'|'), &selected);
     if (path.isEmpty())
         return;
-    const auto chosen = std::find_if(formats.begin(), formats.end(),
-                                     [&](const ReportFileFormat &f) {
-                                         return f.caption == selected;
-                                     });
+    // A name typed with the extension of an offered format is written in that format;
+    // otherwise in the chosen one, whose extension a name without one gets.
+    const QString suffix = QFileInfo(path).suffix();
+    auto chosen = std::find_if(formats.begin(), formats.end(), [&](const ReportFileFormat &f) {
+        return !suffix.isEmpty() && f.extension.compare(suffix, Qt::CaseInsensitive) == 0;
+    });
+    if (chosen == formats.end()) {
+        chosen = std::find_if(formats.begin(), formats.end(),
+                              [&](const ReportFileFormat &f) { return f.caption == selected; });
+    }
     const ReportFileFormat format = chosen != formats.end() ? *chosen : formats.front();
-    if (QFileInfo(path).suffix().isEmpty())
+    if (suffix.isEmpty())
         path += u'.' + format.extension;
     try {
         format.write(*m_document, path);

@@ -42,8 +42,9 @@ Placed placed(const PageItem &item)
     }
     if (const auto *r = std::get_if<PageRichText>(&item))
         return {&item, r->origin.y(), r->origin.y() + r->bottom - r->top, r->origin.x()};
+    // A picture reads where its box stands, not where its scaled image does.
     if (const auto *p = std::get_if<PagePicture>(&item))
-        return {&item, p->rect.top(), p->rect.bottom(), p->rect.left()};
+        return {&item, p->box.top(), p->rect.bottom(), p->box.left()};
     return {&item, 0, 0, 0};
 }
 

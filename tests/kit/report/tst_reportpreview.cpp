@@ -296,8 +296,12 @@ void tst_ReportPreview::saveToFileWritesPdfAndDoc()
     QTemporaryDir out;
     auto preview = open();
     dialogs->answers = {out.filePath(QStringLiteral("notes")),
-                        out.filePath(QStringLiteral("a.pdf"))};
-    dialogs->chosenFilters = {QStringLiteral("DOC Files"), QStringLiteral("PDF Files")};
+                        out.filePath(QStringLiteral("a.pdf")),
+                        out.filePath(QStringLiteral("b.rtf"))};
+    // The first name without an extension in DOC; the second typed with ".pdf" while DOC is
+    // chosen; the third in PDF with an extension that is no format's.
+    dialogs->chosenFilters = {QStringLiteral("DOC Files"), QStringLiteral("DOC Files"),
+                              QStringLiteral("PDF Files")};
     preview->btnSaveToFile->click();
     QCOMPARE(dialogs->filters.value(0), QStringLiteral("PDF Files|*.PDF|DOC Files|*.DOC"));
     QCOMPARE(dialogs->preselected.value(0), QStringLiteral("DOC Files"));
@@ -316,6 +320,8 @@ void tst_ReportPreview::saveToFileWritesPdfAndDoc()
     preview->btnSaveToFile->click();
     QCOMPARE(dialogs->preselected.value(1), QStringLiteral("DOC Files"));
     QVERIFY(readFile(out.filePath(QStringLiteral("a.pdf"))).startsWith("%PDF"));
+    preview->btnSaveToFile->click();
+    QVERIFY(readFile(out.filePath(QStringLiteral("b.rtf"))).startsWith("%PDF"));
 }
 
 void tst_ReportPreview::saveToFileFailureIsReported()
