@@ -1,11 +1,14 @@
 #include "ReferenceScreens.h"
 
+#include "DisplayFoodLaw.h"
 #include "HelpResources.h"
 
 #include <kit/services/ScreenRegistry.h>
 
 void registerReferenceScreens()
 {
+    kit::ScreenRegistry::add(QStringLiteral("TfrmDisplayFoodLaw"),
+                             [] { return new TfrmDisplayFoodLaw; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmHelpResources"),
                              [] { return new TfrmHelpResources; });
 }
