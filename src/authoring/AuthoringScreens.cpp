@@ -3,6 +3,7 @@
 #include "DefineSteps.h"
 #include "QuestPrompt.h"
 #include "Questionnaire.h"
+#include "SOPMaker.h"
 #include "VelmoraForm.h"
 
 #include <kit/services/ScreenRegistry.h>
@@ -14,6 +15,7 @@ void registerAuthoringScreens()
     kit::ScreenRegistry::add(QStringLiteral("TfrmQuestionnaire"),
                              [] { return new TfrmQuestionnaire; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmVelmora"), [] { return new TfrmVelmora; });
+    kit::ScreenRegistry::add(QStringLiteral("TfrmSOPMaker"), [] { return new TfrmSOPMaker; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmDefineSOPSteps"),
                              [] { return new TfrmDefineSOPSteps; });
 }

@@ -1,5 +1,6 @@
 #include "ReferenceScreens.h"
 
+#include "DisplayFoodLaw.h"
 #include "HelpResources.h"
 #include "LoadFoodLaw.h"
 #include "LoadTS.h"
@@ -8,6 +9,8 @@
 
 void registerReferenceScreens()
 {
+    kit::ScreenRegistry::add(QStringLiteral("TfrmDisplayFoodLaw"),
+                             [] { return new TfrmDisplayFoodLaw; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmHelpResources"),
                              [] { return new TfrmHelpResources; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmFoodLaw"), [] { return new TfrmFoodLaw; });

@@ -387,7 +387,7 @@ void tst_DefineSteps::loadImageOnStepWithoutItems()
         "SELECT ItemSelected, ItemListing, ItemPicture FROM SOPLists WHERE SOPStepId = 11"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value(0), QVariant(0));
-    QVERIFY(!rows[0].value(1).isValid());
+    QVERIFY(rows[0].value(1).isNull());
     // The view's own encoding, not the file.
     const QByteArray bytes = rows[0].value(2).toByteArray();
     QVERIFY(bytes.startsWith("\xFF\xD8"));

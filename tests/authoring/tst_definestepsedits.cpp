@@ -122,11 +122,11 @@ void tst_DefineStepsEdits::helpCreatesOneRowOnce()
     QVERIFY(window->isVisible());
     QCOMPARE(window->editor()->toPlainText(), QString());
     QCOMPARE(helpRows(11), 1);
-    QVERIFY(!m_fixture.stored(QStringLiteral("SELECT HelpTopic FROM HelpFile WHERE SOPStepID "
-                                             "= 11"))
-                 .first()
-                 .value(0)
-                 .isValid());
+    QVERIFY(m_fixture.stored(QStringLiteral("SELECT HelpTopic FROM HelpFile WHERE SOPStepID "
+                                            "= 11"))
+                .first()
+                .value(0)
+                .isNull());
     QCOMPARE(Data->tblHelpFile->state(), kit::DatasetState::Browse);
     window->reject();
 
@@ -317,7 +317,7 @@ void tst_DefineStepsEdits::copyThreeOntoTwo()
         QCOMPARE(target[2 + i].value(1), QVariant(0));
         // The picture's bytes as they were; no picture stays none.
         QCOMPARE(target[2 + i].value(2), source[i].value(2));
-        QVERIFY(!target[2 + i].value(3).isValid());
+        QVERIFY(target[2 + i].value(3).isNull());
     }
     QVERIFY(!target[2].value(2).toByteArray().isEmpty());
     QCOMPARE(items(20), source);

@@ -94,6 +94,14 @@ private:
                                      "SOPDetailID = %1 ORDER BY rowid")
                           .arg(sopId));
     }
+    // The SOP has one food-code row, keyed to it, both texts empty.
+    void checkOneEmptyRow(int sopId) const
+    {
+        const auto rows = rowsOf(sopId);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows[0].value(0).isNull());
+        QVERIFY(rows[0].value(1).isNull());
+    }
     static void standOnSop(int sopId);
 
     ShellFixture m_fixture;
@@ -228,7 +236,7 @@ void tst_LoadFoodLaw::openingOnSopWithoutFoodCodeStoresARow()
     TfrmFoodLaw screen;
     screen.show();
     QCOMPARE(foodCode()->state(), kit::DatasetState::Browse);
-    QCOMPARE(rowsOf(3), (QList<QVariantList>{{QVariant(), QVariant()}}));
+    checkOneEmptyRow(3);
     QCOMPARE(screen.wwDBRichEdit1->toPlainText(), QString());
 }
 
@@ -253,7 +261,7 @@ void tst_LoadFoodLaw::movingToSopWithoutFoodCodeInsertsOne()
         screen.reject();
     else
         clickRow(*screen.wwDBGrid1, 0);
-    QCOMPARE(rowsOf(3), (QList<QVariantList>{{QVariant(), QVariant()}}));
+    checkOneEmptyRow(3);
 }
 
 void tst_LoadFoodLaw::movingAwayStoresTheRowEvenUnchanged()

@@ -201,8 +201,8 @@ void tst_LoadTS::loadIntoAnEmptyTable()
     QCOMPARE((*m_dialogs)->filters, QStringList{QStringLiteral("JPG Files|*.JPG; *.JPEG")});
     const auto rows = stored();
     QCOMPARE(rows.size(), 1);
-    QVERIFY(!rows[0].value(0).isValid());
-    QVERIFY(!rows[0].value(1).isValid());
+    QVERIFY(rows[0].value(0).isNull());
+    QVERIFY(rows[0].value(1).isNull());
     const QByteArray bytes = rows[0].value(2).toByteArray();
     QVERIFY(!bytes.contains(velmora::test::FixtureComment));
     QCOMPARE(QImage::fromData(bytes).size(), QSize(80, 60));

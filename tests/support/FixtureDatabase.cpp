@@ -46,41 +46,35 @@ QStringList schemaStatements()
 
 namespace {
 
-// Runs work on a connection of its own to the database file. Returns the first error, or "".
-QString onConnection(const QString &path, const std::function<QString(QSqlQuery &)> &work)
+// Runs work on a connection of its own to the database file; returns the first error, or "".
+QString onConnection(const QString &path, const std::function<QString(QSqlDatabase &)> &work)
 {
     const QString name = QStringLiteral("fixture-") + QUuid::createUuid().toString();
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        if (!db.open()) {
+        if (!db.open())
             error = QStringLiteral("cannot open %1: %2").arg(path, db.lastError().text());
-        } else {
-            QSqlQuery query(db);
-            error = work(query);
-        }
+        else
+            error = work(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return error;
 }
 
-QString failure(const QString &statement, const QSqlQuery &query)
-{
-    return statement.left(60) + QStringLiteral(": ") + query.lastError().text();
-}
-
 // Runs the statements in one transaction without syncs: a fixture is thrown away, and a sync
 // per statement makes every test slow on a busy disk. Returns the first error, or "".
 QString run(const QString &path, const QStringList &statements)
 {
-    return onConnection(path, [&statements](QSqlQuery &query) {
+    return onConnection(path, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
         QStringList script{QStringLiteral("PRAGMA synchronous = OFF"), QStringLiteral("BEGIN")};
         script << statements << QStringLiteral("COMMIT");
         for (const QString &statement : std::as_const(script)) {
             if (!query.exec(statement))
-                return failure(statement, query);
+                return statement.left(60) + QStringLiteral(": ") + query.lastError().text();
         }
         return QString();
     });
@@ -111,14 +105,14 @@ QList<QVariantList> queryRows(const QString &path, const QString &statement)
     if (!QFileInfo::exists(path))
         fail(QStringLiteral("%1 does not exist").arg(path));
     QList<QVariantList> rows;
-    const QString error = onConnection(path, [&](QSqlQuery &query) {
+    const QString error = onConnection(path, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
         if (!query.exec(statement))
-            return failure(statement, query);
+            return statement.left(60) + QStringLiteral(": ") + query.lastError().text();
         while (query.next()) {
             QVariantList row;
-            // A NULL reads as an invalid QVariant, whatever the column's type.
-            for (int i = 0; i < query.record().count(); ++i)
-                row << (query.isNull(i) ? QVariant() : query.value(i));
+            for (int c = 0; c < query.record().count(); ++c)
+                row << query.value(c);
             rows << row;
         }
         return QString();
@@ -126,6 +120,12 @@ QList<QVariantList> queryRows(const QString &path, const QString &statement)
     if (!error.isEmpty())
         fail(error);
     return rows;
+}
+
+QVariant queryValue(const QString &path, const QString &statement)
+{
+    const QList<QVariantList> rows = queryRows(path, statement);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
 }
 
 } // namespace velmora::test

@@ -2,6 +2,7 @@
 #include "kit/services/HelpKeyFilter.h"
 #include "kit/services/HelpViewer.h"
 #include "kit/services/ModalScreens.h"
+#include "kit/services/ScopedService.h"
 #include "kit/services/Screen.h"
 #include "kit/services/ScriptedHelp.h"
 #include "kit/services/ScriptedMessages.h"
@@ -12,14 +13,17 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace kit;
@@ -95,6 +99,8 @@ private Q_SLOTS:
     void escapeAndEnterPressNothing();
     void scriptedModalScreens();
     void scriptedScreenClosedByItsButton();
+    void waitForDialogNotModal_data();
+    void waitForDialogNotModal();
 
     void filterSyntax_data();
     void filterSyntax();
@@ -238,6 +244,42 @@ void TestServices::scriptedScreenClosedByItsButton()
     QCOMPARE(ModalScreens::showModal<SampleScreen>(true), int(QDialog::Accepted));
     QCOMPARE(messages->shown, QStringList{QStringLiteral("click failed")});
     ModalScreens::install(std::move(previous));
+}
+
+void TestServices::waitForDialogNotModal_data()
+{
+    QTest::addColumn<bool>("scripted");
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("real, finished") << false << false;
+    QTest::newRow("real, destroyed") << false << true;
+    QTest::newRow("scripted, left open") << true << false;
+}
+
+// The real wait returns when the dialog ends or goes away, the event loop running meanwhile;
+// the scripted one plays the step without a loop and closes a dialog the step left open.
+void TestServices::waitForDialogNotModal()
+{
+    QFETCH(bool, scripted);
+    QFETCH(bool, destroyed);
+    std::optional<ScopedService<ModalScreens, ScriptedModalScreens>> screens;
+    if (scripted)
+        screens.emplace();
+    auto *dialog = new QDialog;
+    QPointer<QDialog> guard(dialog);
+    dialog->show();
+    if (destroyed)
+        QTimer::singleShot(0, dialog, [dialog] { delete dialog; });
+    else if (!scripted)
+        QTimer::singleShot(0, dialog, &QDialog::accept);
+    ModalScreens::instance().wait(*dialog, QStringLiteral("Spelling"));
+    QCOMPARE(bool(guard), !destroyed);
+    if (guard) {
+        QVERIFY(!guard->isVisible());
+        QCOMPARE(guard->result(), int(scripted ? QDialog::Rejected : QDialog::Accepted));
+    }
+    if (screens)
+        QCOMPARE((*screens)->shown, QStringList{QStringLiteral("Spelling")});
+    delete guard.data();
 }
 
 void TestServices::filterSyntax_data()
