@@ -152,6 +152,8 @@ public:
         benchmark::DoNotOptimize(preview->pageView->grab());
         return QDialog::Accepted;
     }
+
+    void wait(QDialog &, const QString &) override {}
 };
 
 void BM_PreviewFirstPage(benchmark::State &state)

@@ -47,6 +47,9 @@ public:
         return QDialog::Accepted;
     }
 
+    // The preview opens nothing that waits.
+    void wait(QDialog &, const QString &) override {}
+
     bool saved = false;
 
 private:
