@@ -5,6 +5,7 @@
 #include <kit/widgets/LookupCombo.h>
 
 #include <FixtureDatabase.h>
+#include <FixtureText.h>
 #include <PictureFixtures.h>
 
 #include <QAbstractItemView>

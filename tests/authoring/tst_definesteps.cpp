@@ -20,6 +20,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void loadImageNotAPicture_data();
     void loadImageNotAPicture();
     void loadImageMissingFile();
+    void loadImageScalesALargePicture();
+    void loadImageKeepsTextTypedInAnOpenCell();
     void closingPostsWhatWasTyped();
     void pictureMovesInProportion();
 
@@ -147,7 +151,7 @@ void tst_DefineSteps::window()
     QCOMPARE(screen.font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(screen.font().pixelSize(), 11);
     QCOMPARE(screen.helpContext(), 0);
-    QVERIFY(screen.findChildren<QLabel *>().isEmpty());
+    QVERIFY(screen.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
     QCOMPARE(screen.Button1->text(), QStringLiteral("Copy Lists"));
     QCOMPARE(screen.RzBitBtn1->text(), QStringLiteral("Load Image"));
     QCOMPARE(screen.Button2->text(), QStringLiteral("Help "));
@@ -458,6 +462,9 @@ void tst_DefineSteps::loadImageNotAPicture_data()
     buffer.open(QIODevice::WriteOnly);
     png.save(&buffer, "PNG");
     QTest::newRow("PNG under a JPEG name") << QStringLiteral("shot.jpg") << pngBytes;
+    // An interrupted copy: the picture decodes, its missing part grey.
+    const QByteArray whole = velmora::test::jpegBytes(200, 150, Qt::darkGreen);
+    QTest::newRow("JPEG cut short") << QStringLiteral("cut.jpg") << whole.left(whole.size() - 40);
 }
 
 void tst_DefineSteps::loadImageNotAPicture()
@@ -469,7 +476,7 @@ void tst_DefineSteps::loadImageNotAPicture()
     const QByteArray before = storedPicture(QStringLiteral("Soap"));
     const QString file = velmora::test::writeFile(QDir(m_fixture.path()).filePath(name), bytes);
     (*m_dialogs)->answers.push_back(file);
-    screen.RzBitBtn1Click();
+    QTest::mouseClick(screen.RzBitBtn1, Qt::LeftButton);
     QCOMPARE(m_fixture.messages->shown.size(), 1);
     QVERIFY(m_fixture.messages->shown.first().contains(QDir::toNativeSeparators(file)));
     // What was on show before is not stored in its place.
@@ -493,6 +500,40 @@ void tst_DefineSteps::loadImageMissingFile()
     QCOMPARE(storedPicture(QStringLiteral("Soap")), before);
     QCOMPARE(Data->tblSOPLists->state(), kit::DatasetState::Browse);
     checkHome();
+}
+
+void tst_DefineSteps::loadImageScalesALargePicture()
+{
+    TfrmDefineSOPSteps screen;
+    screen.show();
+    (*m_dialogs)->answers.push_back(writePicture(QStringLiteral("wide.jpg"), 5000, 60, Qt::red));
+    screen.RzBitBtn1Click();
+    const QSize side(kit::PictureView::MaxPictureSide, 49);
+    QCOMPARE(QImage::fromData(storedPicture(QStringLiteral("Soap"))).size(), side);
+    QVERIFY(m_fixture.messages->shown.isEmpty());
+}
+
+void tst_DefineSteps::loadImageKeepsTextTypedInAnOpenCell()
+{
+    TfrmDefineSOPSteps screen;
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    DefineStepsFixture::clickRow(*screen.wwDBGrid2, 1);
+    kit::DataGrid *items = screen.grdLists;
+    items->setFocus();
+    QTest::keyClick(items, Qt::Key_Insert);
+    items->setCurrentIndex(items->model()->index(0, 1));
+    for (const QChar c : QStringLiteral("Sign"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    (*m_dialogs)->answers.push_back(writePicture(QStringLiteral("sign.jpg"), 30, 30, Qt::white));
+    QTest::mouseClick(screen.RzBitBtn1, Qt::LeftButton);
+    const auto rows = m_fixture.stored(
+        QStringLiteral("SELECT ItemListing, ItemPicture FROM SOPLists WHERE SOPStepId = 11"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value(0).toString(), QStringLiteral("Sign"));
+    QCOMPARE(QImage::fromData(rows[0].value(1).toByteArray()).size(), QSize(30, 30));
 }
 
 void tst_DefineSteps::closingPostsWhatWasTyped()

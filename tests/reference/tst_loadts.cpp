@@ -12,6 +12,7 @@
 #include "ShellFixture.h"
 
 #include <FixtureDatabase.h>
+#include <FixtureText.h>
 #include <PictureFixtures.h>
 
 #include <QDir>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void loadIntoAnInsertedRow();
     void loadReplacesThePicture();
     void loadCancelled();
+    void loadNotAPicture_data();
     void loadNotAPicture();
     void loadMissingFile();
     void completedClearedInTheGrid();
@@ -261,16 +263,25 @@ void tst_LoadTS::loadCancelled()
     checkHome();
 }
 
+void tst_LoadTS::loadNotAPicture_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("text") << QByteArray("not a picture");
+    const QByteArray whole = velmora::test::jpegBytes(200, 150, Qt::darkBlue);
+    QTest::newRow("JPEG cut short") << whole.left(whole.size() - 40);
+}
+
 void tst_LoadTS::loadNotAPicture()
 {
+    QFETCH(QByteArray, bytes);
     TfrmLoadTraining screen;
     screen.show();
     const auto before = stored();
     const QString file = velmora::test::writeFile(
-        QDir(m_fixture.path()).filePath(QStringLiteral("readme.jpg")), "not a picture");
+        QDir(m_fixture.path()).filePath(QStringLiteral("readme.jpg")), bytes);
     (*m_dialogs)->answers.push_back(file);
     QDir::setCurrent(m_fixture.path());
-    screen.RzBitBtn2Click();
+    QTest::mouseClick(screen.RzBitBtn2, Qt::LeftButton);
     QCOMPARE(m_fixture.messages->shown.size(), 1);
     QVERIFY(m_fixture.messages->shown.first().contains(QDir::toNativeSeparators(file)));
     QVERIFY(screen.imgLoaded->isEmpty());

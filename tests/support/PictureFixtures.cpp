@@ -31,9 +31,4 @@ QString writeFile(const QString &path, const QByteArray &bytes)
     return path;
 }
 
-QString sqlBlob(const QByteArray &bytes)
-{
-    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
-}
-
 } // namespace velmora::test

@@ -16,7 +16,4 @@ QByteArray jpegBytes(int width, int height, const QColor &colour);
 // Writes bytes to a file (replacing it) and returns its path. Throws std::runtime_error.
 QString writeFile(const QString &path, const QByteArray &bytes);
 
-// An SQL blob literal (X'..') of the bytes, for fixture statements.
-QString sqlBlob(const QByteArray &bytes);
-
 } // namespace velmora::test
