@@ -16,6 +16,8 @@
 #include <QAbstractItemView>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextCursor>
 
 namespace {
 
@@ -258,6 +260,14 @@ void TfrmDefineSOPSteps::Button1Click()
         copy->post();
     }
     rangeTo(items, key(Data->tblSOPSteps, "SOPStepID"));
+}
+
+void TfrmDefineSOPSteps::formShow()
+{
+    // Shown, an editor scrolls to its caret, which loading the instruction of the step in hand
+    // left at the end of it: the instruction is read from its start.
+    wwDBRichEdit1->moveCursor(QTextCursor::Start);
+    wwDBRichEdit1->verticalScrollBar()->setValue(0);
 }
 
 void TfrmDefineSOPSteps::FormClose()

@@ -59,6 +59,7 @@ public:
     kit::DbRichEdit *wwDBRichEdit1;
 
 protected:
+    void formShow() override;
     void formClose() override { FormClose(); }
     void resizeEvent(QResizeEvent *event) override;
 

@@ -7,7 +7,7 @@
 #include <kit/widgets/DbNavigator.h>
 #include <kit/widgets/ScreenGeometry.h>
 
-#include <QHeaderView>
+#include <QTextCursor>
 
 namespace {
 
@@ -19,6 +19,8 @@ kit::DbRichEdit *editor(const char *name, const QRect &place, const QString &fie
     e->setEditorWindowCaption(QStringLiteral("Edit Rich Text"));
     e->setDataSource(Data->dsrFoodCode);
     e->setDataField(field);
+    // Shown, an editor scrolls to its caret, which loading the text left at the end of it.
+    e->moveCursor(QTextCursor::Start);
     return e;
 }
 

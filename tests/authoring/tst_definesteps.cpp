@@ -13,6 +13,7 @@
 #include <kit/widgets/PictureView.h>
 #include <kit/widgets/ScreenGeometry.h>
 
+#include <FixtureText.h>
 #include <PictureFixtures.h>
 
 #include <QBuffer>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void window();
     void gridsAndNavigators();
     void focusOnTheItemGrid();
+    void longInstructionShownFromItsStart();
     void cascadeOnOpening_data();
     void cascadeOnOpening();
     void movingToAnotherSopAndStep();
@@ -212,6 +215,24 @@ void tst_DefineSteps::focusOnTheItemGrid()
     TfrmDefineSOPSteps screen;
     screen.show();
     QCOMPARE(screen.focusWidget(), screen.grdLists);
+}
+
+void tst_DefineSteps::longInstructionShownFromItsStart()
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= 40; ++i)
+        paragraphs << QStringLiteral("Line %1 of the instruction.").arg(i);
+    m_fixture.exec({QStringLiteral("UPDATE SOPSteps SET StepDetail = %1 WHERE SOPStepID = 10")
+                        .arg(velmora::test::sqlText(
+                            QString::fromLatin1(velmora::test::rtfParagraphs(paragraphs))))});
+    // The step in hand is another SOP's until the screen ranges the steps.
+    Data->tblSOPSteps->refresh();
+    Data->tblSOPSteps->last();
+    TfrmDefineSOPSteps screen;
+    screen.show();
+    QCOMPARE(DefineStepsFixture::currentKey(Data->tblSOPSteps, "SOPStepID"), 10);
+    QVERIFY(screen.wwDBRichEdit1->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(screen.wwDBRichEdit1->verticalScrollBar()->value(), 0);
 }
 
 void tst_DefineSteps::cascadeOnOpening_data()

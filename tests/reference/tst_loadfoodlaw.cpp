@@ -10,9 +10,11 @@
 #include "ShellFixture.h"
 
 #include <FixtureDatabase.h>
+#include <FixtureText.h>
 
 #include <QDir>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void gridAndNavigator();
     void openingOnSopWithFoodCode();
     void openingOnSopWithoutFoodCodeStoresARow();
+    void longTextsShownFromTheirStart();
     void movingToSopWithoutFoodCodeInsertsOne_data();
     void movingToSopWithoutFoodCodeInsertsOne();
     void movingAwayStoresTheRowEvenUnchanged();
@@ -238,6 +241,25 @@ void tst_LoadFoodLaw::openingOnSopWithoutFoodCodeStoresARow()
     QCOMPARE(foodCode()->state(), kit::DatasetState::Browse);
     checkOneEmptyRow(3);
     QCOMPARE(screen.wwDBRichEdit1->toPlainText(), QString());
+}
+
+void tst_LoadFoodLaw::longTextsShownFromTheirStart()
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= 60; ++i)
+        paragraphs << QStringLiteral("Paragraph %1 of the food code.").arg(i);
+    const QString rtf = QString::fromLatin1(velmora::test::rtfParagraphs(paragraphs));
+    m_fixture.exec({QStringLiteral("UPDATE FoodCode SET FoodLaw = %1, PrintVerbiage = %1 WHERE "
+                                   "SOPDetailID = 1")
+                        .arg(velmora::test::sqlText(rtf))});
+    foodCode()->refresh();
+    TfrmFoodLaw screen;
+    screen.show();
+    for (kit::DbRichEdit *editor : {screen.wwDBRichEdit1, screen.wwDBRichEdit2}) {
+        QVERIFY(editor->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(editor->verticalScrollBar()->value(), 0);
+        QCOMPARE(editor->textCursor().position(), 0);
+    }
 }
 
 void tst_LoadFoodLaw::movingToSopWithoutFoodCodeInsertsOne_data()
