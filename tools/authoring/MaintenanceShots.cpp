@@ -13,7 +13,6 @@
 #include <ShotSession.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QSqlQuery>
@@ -42,11 +41,7 @@ QByteArray signPicture()
     p.setPen(QColor(30, 80, 150));
     p.drawText(QRect(0, 150, 240, 56), Qt::AlignCenter, QStringLiteral("WASH HANDS"));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
+    return ShotSession::jpeg(image);
 }
 
 // The first item of the hand-washing procedure carries a picture.

@@ -12,7 +12,6 @@
 #include <ShotSession.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QSqlQuery>
@@ -36,11 +35,7 @@ QByteArray sampleLogo()
     p.setFont(f);
     p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("RG"));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
+    return ShotSession::jpeg(image);
 }
 
 bool prepareDatabase(QSqlQuery &q)

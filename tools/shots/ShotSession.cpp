@@ -3,6 +3,7 @@
 #include <data/SOPData.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -59,6 +60,15 @@ void ShotSession::connectData() const
     Data->AuthoringAllowed = true;
     Data->ConnectNexus();
     Data->AppPath = m_appPath;
+}
+
+QByteArray ShotSession::jpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
 }
 
 void ShotSession::standOn(kit::Table *table, int sopId)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <functional>
 
+class QImage;
 class QSqlQuery;
 class QWidget;
 
@@ -32,6 +34,8 @@ public:
     // Creates the data module and connects it to the working copy as the program's start
     // does, authoring allowed and AppPath the program folder.
     void connectData() const;
+    // A sample picture as the program stores pictures: JPEG bytes.
+    static QByteArray jpeg(const QImage &image);
     // Makes the SOP with the given key current.
     static void standOn(kit::Table *table, int sopId);
 
