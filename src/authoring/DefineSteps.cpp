@@ -1,6 +1,5 @@
 #include "DefineSteps.h"
 
-#include "PictureLoad.h"
 #include "StepLookupModel.h"
 
 #include <data/SOPData.h>
@@ -210,9 +209,9 @@ void TfrmDefineSOPSteps::grdListsRowChanged()
 
 void TfrmDefineSOPSteps::RzBitBtn1Click()
 {
-    PictureLoad::fromFile(*imgLoaded,
-                          *Data->tblSOPLists->fieldByName(QStringLiteral("ItemPicture")),
-                          Data->AppPath, this);
+    kit::PictureFields::loadFromFile(
+        *imgLoaded, *Data->tblSOPLists->fieldByName(QStringLiteral("ItemPicture")),
+        Data->AppPath, this, kit::PictureFields::Unreadable::Reported);
 }
 
 void TfrmDefineSOPSteps::Button2Click()

@@ -1,6 +1,5 @@
 #include "LoadTS.h"
 
-#include <authoring/PictureLoad.h>
 #include <data/SOPData.h>
 #include <kit/services/ErrorGuard.h>
 #include <kit/widgets/Anchors.h>
@@ -52,9 +51,9 @@ TfrmLoadTraining::~TfrmLoadTraining() = default;
 
 void TfrmLoadTraining::RzBitBtn2Click()
 {
-    PictureLoad::fromFile(*imgLoaded,
-                          *Data->tblTrainingScreens->fieldByName(QStringLiteral("ItemPicture")),
-                          Data->AppPath, this);
+    kit::PictureFields::loadFromFile(
+        *imgLoaded, *Data->tblTrainingScreens->fieldByName(QStringLiteral("ItemPicture")),
+        Data->AppPath, this, kit::PictureFields::Unreadable::Reported);
 }
 
 void TfrmLoadTraining::wwDBGrid2RowChanged()
