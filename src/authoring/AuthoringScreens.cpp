@@ -2,6 +2,7 @@
 
 #include "QuestPrompt.h"
 #include "Questionnaire.h"
+#include "VelmoraForm.h"
 
 #include <kit/services/ScreenRegistry.h>
 
@@ -11,4 +12,5 @@ void registerAuthoringScreens()
                              [] { return new TfrmQuestPrompt; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmQuestionnaire"),
                              [] { return new TfrmQuestionnaire; });
+    kit::ScreenRegistry::add(QStringLiteral("TfrmVelmora"), [] { return new TfrmVelmora; });
 }

@@ -3,8 +3,11 @@
 #include <data/SOPData.h>
 
 #include <FixtureDatabase.h>
+#include <kit/services/HelpViewer.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -94,4 +97,24 @@ void ShellFixture::comparePlace(const QWidget &screen)
         QCOMPARE(actual.width(), place.width());
     if (place.height() > 0)
         QCOMPARE(actual.height(), place.height());
+}
+
+QList<QWidget *> ShellFixture::tabStops(QWidget &screen)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w = screen.nextInFocusChain(); w != &screen; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops << w;
+    }
+    return stops;
+}
+
+void ShellFixture::checkHelpPage(const QString &appDir, int context)
+{
+    const kit::HelpViewer viewer(QDir(appDir).filePath(QStringLiteral("Help")));
+    const QString page = viewer.pageFor(context);
+    QCOMPARE(QFileInfo(page).fileName(), QString::number(context) + QStringLiteral(".html"));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("<h1>")));
 }

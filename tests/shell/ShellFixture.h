@@ -39,6 +39,11 @@ public:
     static void addPlace(const char *control, int left, int top, int width, int height = 0);
     static void comparePlace(const QWidget &screen);
 
+    // The controls that Tab visits on a screen, in order.
+    static QList<QWidget *> tabStops(QWidget &screen);
+    // The help page of a context ships in the program folder's "Help", with a heading.
+    static void checkHelpPage(const QString &appDir, int context);
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;

@@ -1,6 +1,5 @@
 #include <data/SOPData.h>
 #include <kit/services/HelpKeyFilter.h>
-#include <kit/services/HelpViewer.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedModalScreens.h>
@@ -17,7 +16,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -482,13 +480,7 @@ void tst_MainMenu::helpPagesShipWithTheProgram_data()
 void tst_MainMenu::helpPagesShipWithTheProgram()
 {
     QFETCH(int, context);
-    const kit::HelpViewer viewer(QStringLiteral(VELMORA_APP_DIR "/Help"));
-    const QString page = viewer.pageFor(context);
-    QCOMPARE(QFileInfo(page).fileName(), QString::number(context) + QStringLiteral(".html"));
-    QFile file(page);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(file.readAll());
-    QVERIFY(html.contains(QStringLiteral("<h1>")));
+    ShellFixture::checkHelpPage(QStringLiteral(VELMORA_APP_DIR), context);
 }
 
 QTEST_MAIN(tst_MainMenu)
