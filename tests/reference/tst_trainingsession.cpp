@@ -672,7 +672,7 @@ void tst_TrainingSession::shippedFiles()
 
     act(*screen, QStringLiteral("C"));
     QVERIFY(!screen->isVisible());
-    QCOMPARE(player->mode(), Mode::Stopped);
+    QTRY_COMPARE(player->mode(), Mode::Stopped);
     QCOMPARE(flags(), QStringLiteral("10"));
     screen.reset();
 }

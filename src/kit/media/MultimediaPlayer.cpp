@@ -2,33 +2,42 @@
 
 #include "BoundedWait.h"
 #include "MediaError.h"
+#include "MediaSession.h"
 
-#include <QAudioOutput>
 #include <QFileInfo>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QThread>
+
+#include <utility>
 
 namespace kit {
 
 namespace {
 
+// How long a closing session may take before it is left to itself.
+constexpr unsigned long CloseLimitMs = 2000;
+
 // Qt reads the back end's name once, when its first player or device list is made; the
-// program is tested on GStreamer, which plays MP3 through gstreamer1.0-plugins-good.
-void chooseBackEnd()
+// program is tested on GStreamer, which plays MP3 through gstreamer1.0-plugins-good. The
+// device list is made here, on the program's thread, so that Qt's media objects belong to it
+// rather than to a session's thread that ends.
+void prepareBackEnd()
 {
-    static const bool chosen = [] {
+    static const bool prepared = [] {
         if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
             qputenv("QT_MEDIA_BACKEND", "gstreamer");
+        QMediaDevices::audioOutputs();
         return true;
     }();
-    Q_UNUSED(chosen)
+    Q_UNUSED(prepared)
 }
 
 } // namespace
 
 MultimediaPlayer::MultimediaPlayer()
 {
-    chooseBackEnd();
+    prepareBackEnd();
 }
 
 MultimediaPlayer::~MultimediaPlayer()
@@ -43,134 +52,118 @@ void MultimediaPlayer::open()
     // A pipe or a device would block the back end's open for good.
     if (file.exists() && !file.isFile())
         throw MediaError(QStringLiteral("%1 is not an audio file.").arg(m_fileName));
+    if (tryOpen(file.absoluteFilePath()) || tryOpen(file.absoluteFilePath()))
+        return;
+    throw MediaError(QStringLiteral("The audio system did not open %1 within %2 seconds.")
+                         .arg(m_fileName)
+                         .arg(double(m_openLimit.count()) / 1000.0));
+}
 
-    auto output = std::make_unique<QAudioOutput>();
-    auto player = std::make_unique<QMediaPlayer>();
-    player->setAudioOutput(output.get());
-
+bool MultimediaPlayer::tryOpen(const QString &absolutePath)
+{
+    startSession();
     QString error;
+    qint64 length = 0;
     BoundedWait wait(m_openLimit);
-    QObject::connect(player.get(), &QMediaPlayer::errorOccurred, &wait,
-                     [&error, &wait](QMediaPlayer::Error, const QString &text) {
-                         // The first message names the cause; later ones tell what followed.
-                         if (error.isEmpty())
-                             error = text;
+    QObject::connect(m_session, &MediaSession::opened, &wait,
+                     [&error, &length, &wait](const QString &message, qint64 fileLength) {
+                         error = message;
+                         length = fileLength;
                          wait.finish();
                      });
-    QObject::connect(player.get(), &QMediaPlayer::mediaStatusChanged, &wait,
-                     [&wait](QMediaPlayer::MediaStatus status) {
-                         if (status == QMediaPlayer::LoadedMedia
-                             || status == QMediaPlayer::InvalidMedia)
-                             wait.finish();
-                     });
-    player->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
-    const QMediaPlayer::MediaStatus status = player->mediaStatus();
-    if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::InvalidMedia)
-        wait.finish();
+    QMetaObject::invokeMethod(
+        m_session, [session = m_session, absolutePath] { session->open(absolutePath); },
+        Qt::QueuedConnection);
     if (!wait.exec()) {
-        throw MediaError(QStringLiteral("The audio system did not open %1 within %2 seconds.")
-                             .arg(m_fileName)
-                             .arg(double(m_openLimit.count()) / 1000.0));
+        endSession(false);
+        return false;
     }
-    if (error.isEmpty() && player->mediaStatus() != QMediaPlayer::LoadedMedia)
-        error = player->errorString();
-    if (!error.isEmpty() || player->mediaStatus() != QMediaPlayer::LoadedMedia) {
-        if (error.isEmpty())
-            error = QStringLiteral("The audio system cannot play %1.").arg(m_fileName);
+    if (!error.isEmpty()) {
+        endSession(true);
         throw MediaError(error);
     }
-    // Qt 6.4 ends every seek at the duration that the pipeline reports at that moment, 0 while
-    // it is unknown; the seek made while the file loads can so leave a narration that ends
-    // before it starts. Once the duration is known (at once for an MP3 with an Info header),
-    // leaving the stopped state seeks again to the start with the real end: the file waits,
-    // paused, at its start, which is this player's Stopped.
-    if (player->duration() > 0)
-        player->pause();
-    m_output = std::move(output);
-    m_player = std::move(player);
-    m_stopped = true;
+    m_open = true;
+    m_mode = Mode::Stopped;
+    m_position = 0;
+    m_length = length;
+    return true;
+}
+
+void MultimediaPlayer::startSession()
+{
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("audio"));
+    m_session = new MediaSession;
+    m_session->moveToThread(m_thread);
+    const int generation = ++m_generation;
+    QObject::connect(m_session, &MediaSession::changed, &m_listener,
+                     [this, generation](Mode mode, qint64 position, qint64 length) {
+                         if (generation != m_generation)
+                             return;
+                         m_mode = mode;
+                         m_position = position;
+                         m_length = length;
+                     });
+    // A thread left to itself frees itself once it ends, if it ever does.
+    QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+    m_thread->start();
+}
+
+void MultimediaPlayer::endSession(bool waitForIt)
+{
+    if (!m_thread)
+        return;
+    ++m_generation;
+    QThread *thread = std::exchange(m_thread, nullptr);
+    MediaSession *session = std::exchange(m_session, nullptr);
+    m_open = false;
+    QMetaObject::invokeMethod(
+        session,
+        [session] {
+            delete session;
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    if (waitForIt && thread->wait(CloseLimitMs))
+        delete thread;
 }
 
 void MultimediaPlayer::close()
 {
-    if (!m_player)
-        return;
-    m_player->stop();
-    m_player.reset();
-    m_output.reset();
-    m_stopped = false;
+    endSession(true);
 }
 
 void MultimediaPlayer::requireOpen() const
 {
-    if (!m_player)
+    if (!m_open)
         throw MediaError(QString::fromLatin1(NoDeviceOpen));
 }
 
-bool MultimediaPlayer::atEnd() const
+void MultimediaPlayer::post(void (MediaSession::*call)())
 {
-    if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
-        return true;
-    const qint64 duration = m_player->duration();
-    return duration > 0 && m_player->position() >= duration;
+    requireOpen();
+    QMetaObject::invokeMethod(m_session, [session = m_session, call] { (session->*call)(); },
+                              Qt::QueuedConnection);
 }
 
 void MultimediaPlayer::play()
 {
-    requireOpen();
-    m_stopped = false;
-    if (atEnd())
-        m_player->setPosition(0);
-    m_player->play();
+    post(&MediaSession::play);
 }
 
 void MultimediaPlayer::pause()
 {
-    requireOpen();
-    switch (mode()) {
-    case Mode::Playing:
-        m_player->pause();
-        break;
-    case Mode::Paused:
-        m_player->play();
-        break;
-    case Mode::NotOpen:
-    case Mode::Stopped:
-        break;
-    }
+    post(&MediaSession::pause);
 }
 
 void MultimediaPlayer::stop()
 {
-    requireOpen();
-    if (m_player->playbackState() == QMediaPlayer::PlayingState)
-        m_player->pause();
-    m_stopped = true;
+    post(&MediaSession::stop);
 }
 
 AudioPlayer::Mode MultimediaPlayer::mode() const
 {
-    if (!m_player)
-        return Mode::NotOpen;
-    switch (m_player->playbackState()) {
-    case QMediaPlayer::PlayingState:
-        return Mode::Playing;
-    case QMediaPlayer::PausedState:
-        return m_stopped ? Mode::Stopped : Mode::Paused;
-    case QMediaPlayer::StoppedState:
-        break;
-    }
-    return Mode::Stopped;
-}
-
-qint64 MultimediaPlayer::position() const
-{
-    return m_player ? m_player->position() : 0;
-}
-
-qint64 MultimediaPlayer::length() const
-{
-    return m_player ? m_player->duration() : 0;
+    return m_open ? m_mode : Mode::NotOpen;
 }
 
 } // namespace kit

@@ -87,6 +87,7 @@ private slots:
     void reopenClosesFirst();
     void relativeToCurrentDirectory();
     void freeWhilePlaying();
+    void manyOpens();
     void openTimeLimit();
     void defaultPlayers();
 
@@ -214,6 +215,7 @@ void tst_AudioPlayer::playAfterEndStartsAgain()
     player.setFileName(kTone);
     player.open();
     player.play();
+    QTRY_COMPARE(player.mode(), Mode::Playing);
     QTRY_VERIFY_WITH_TIMEOUT(player.mode() == Mode::Stopped, 5000);
     QVERIFY(player.position() > 400);
 
@@ -353,6 +355,25 @@ void tst_AudioPlayer::freeWhilePlaying()
         QTRY_COMPARE(player.mode(), Mode::Playing);
     }
     QVERIFY(took.elapsed() < 5000);
+}
+
+// Qt's GStreamer player now and then locks up while it loads a file; the window must not.
+void tst_AudioPlayer::manyOpens()
+{
+    MultimediaPlayer player;
+    player.setFileName(kTone);
+    QElapsedTimer took;
+    for (int i = 0; i < 60; ++i) {
+        took.start();
+        player.open();
+        QVERIFY(took.elapsed() < 2 * MultimediaPlayer::DefaultOpenLimit.count() + 1000);
+        QCOMPARE(player.mode(), Mode::Stopped);
+        player.play();
+        if (i % 3 == 0)
+            QTRY_COMPARE(player.mode(), Mode::Playing);
+    }
+    player.close();
+    QCOMPARE(player.mode(), Mode::NotOpen);
 }
 
 void tst_AudioPlayer::openTimeLimit()
