@@ -12,6 +12,12 @@ VELMORA_PACKAGES=(
     libhunspell-dev hunspell-en-us
     libbenchmark-dev
     fonts-liberation fonts-dejavu-core
+    # The printed SOP's design faces Calibri and Comic Sans MS: metric-compatible stand-ins.
+    fonts-crosextra-carlito fonts-comic-neue
+    # E-mail from the print preview (xdg-email).
+    xdg-utils
+    # The tests read the PDFs the reports write (pdftotext, pdffonts, pdftoppm).
+    poppler-utils
 )
 
 velmora_missing_packages() {

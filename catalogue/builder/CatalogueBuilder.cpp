@@ -312,7 +312,7 @@ bool CatalogueBuilder::writeGlossary()
     const MarkupDocument doc = MarkupParser::parse(markup);
     for (const QString &e : doc.errors)
         m_errors << QStringLiteral("%1: %2").arg(path, e);
-    if (!writeFile(m_options.glossaryPath, MarkupRtf::toRtf(doc))) {
+    if (!writeFile(m_options.glossaryPath, MarkupRtf::toRtf(doc, MarkupStyle::glossary()))) {
         m_errors << QStringLiteral("cannot write %1").arg(m_options.glossaryPath);
         return false;
     }

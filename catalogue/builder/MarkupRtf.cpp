@@ -8,17 +8,13 @@ namespace catalogue {
 
 namespace {
 
-constexpr int kBodyHalfPoints = 20;
-constexpr int kHeadingHalfPoints = 28;
-constexpr int kSubHeadingHalfPoints = 24;
 constexpr int kParagraphGap = 120;  // twips after a paragraph
 constexpr int kBulletIndent = 360;
-constexpr int kTextWidth = 9360;    // 6.5 in, the width of a letter page inside 1 in margins
 
-kit::RtfCharFormat bodyFormat(int halfPoints = kBodyHalfPoints)
+kit::RtfCharFormat charFormat(const QString &font, int halfPoints)
 {
     kit::RtfCharFormat format;
-    format.font = QStringLiteral("Arial");
+    format.font = font;
     format.halfPoints = halfPoints;
     return format;
 }
@@ -38,19 +34,19 @@ kit::RtfParagraph paragraph(const MarkupLine &line, const kit::RtfCharFormat &ba
     return result;
 }
 
-kit::RtfTable table(const MarkupBlock &block)
+kit::RtfTable table(const MarkupBlock &block, const MarkupStyle &style)
 {
     kit::RtfTable result;
     qsizetype columns = 1;
     for (const auto &row : block.rows)
         columns = qMax(columns, row.size());
     for (qsizetype r = 0; r < block.rows.size(); ++r) {
-        kit::RtfCharFormat format = bodyFormat();
+        kit::RtfCharFormat format = charFormat(style.tableFont, style.tableHalfPoints);
         format.bold = r == 0;
         kit::RtfTableRow row;
         for (qsizetype c = 0; c < columns; ++c) {
             kit::RtfTableCell cell;
-            cell.rightBoundary = int(kTextWidth * (c + 1) / columns);
+            cell.rightBoundary = int(style.tableWidth * (c + 1) / columns);
             kit::RtfParagraph text = paragraph(block.rows.at(r).value(c), format);
             text.format.spaceAfter = 0;
             cell.paragraphs.append(text);
@@ -63,8 +59,22 @@ kit::RtfTable table(const MarkupBlock &block)
 
 } // namespace
 
-kit::RtfDocument MarkupRtf::toDocument(const MarkupDocument &doc)
+MarkupStyle MarkupStyle::glossary()
 {
+    MarkupStyle style;
+    style.bodyFont = QStringLiteral("Times New Roman");
+    style.bodyHalfPoints = 24;
+    style.headingHalfPoints = 32;
+    style.subHeadingHalfPoints = 26;
+    style.headingColor = kit::RtfColor{0, 0, 128};
+    // Narrower than a page, so that the tables fit the screen's glossary page.
+    style.tableWidth = 8640;
+    return style;
+}
+
+kit::RtfDocument MarkupRtf::toDocument(const MarkupDocument &doc, const MarkupStyle &style)
+{
+    const kit::RtfCharFormat body = charFormat(style.bodyFont, style.bodyHalfPoints);
     kit::RtfDocument result;
     int listId = 0;
     bool inList = false;
@@ -75,21 +85,23 @@ kit::RtfDocument MarkupRtf::toDocument(const MarkupDocument &doc)
         inList = bullet;
         switch (block.kind) {
         case MarkupBlock::Kind::Paragraph:
-            result.blocks.append(paragraph(block.runs, bodyFormat()));
+            result.blocks.append(paragraph(block.runs, body));
             break;
         case MarkupBlock::Kind::Heading:
         case MarkupBlock::Kind::SubHeading: {
-            kit::RtfCharFormat format = bodyFormat(block.kind == MarkupBlock::Kind::Heading
-                                                       ? kHeadingHalfPoints
-                                                       : kSubHeadingHalfPoints);
+            kit::RtfCharFormat format = charFormat(style.headingFont,
+                                                   block.kind == MarkupBlock::Kind::Heading
+                                                       ? style.headingHalfPoints
+                                                       : style.subHeadingHalfPoints);
             format.bold = true;
+            format.color = style.headingColor;
             kit::RtfParagraph heading = paragraph(block.runs, format);
             heading.format.spaceBefore = kParagraphGap;
             result.blocks.append(heading);
             break;
         }
         case MarkupBlock::Kind::Bullet: {
-            kit::RtfParagraph item = paragraph(block.runs, bodyFormat());
+            kit::RtfParagraph item = paragraph(block.runs, body);
             item.format.spaceAfter = kParagraphGap / 2;
             item.format.leftIndent = kBulletIndent;
             item.format.firstLineIndent = -kBulletIndent;
@@ -99,16 +111,16 @@ kit::RtfDocument MarkupRtf::toDocument(const MarkupDocument &doc)
             break;
         }
         case MarkupBlock::Kind::Table:
-            result.blocks.append(table(block));
+            result.blocks.append(table(block, style));
             break;
         }
     }
     return result;
 }
 
-QByteArray MarkupRtf::toRtf(const MarkupDocument &doc)
+QByteArray MarkupRtf::toRtf(const MarkupDocument &doc, const MarkupStyle &style)
 {
-    return kit::RtfWriter::write(toDocument(doc));
+    return kit::RtfWriter::write(toDocument(doc, style));
 }
 
 QByteArray MarkupRtf::fromMarkup(const QString &markup)

@@ -2,6 +2,7 @@
 
 #include "QuestPrompt.h"
 #include "Questionnaire.h"
+#include "SOPMaker.h"
 #include "VelmoraForm.h"
 
 #include <kit/services/ScreenRegistry.h>
@@ -13,4 +14,5 @@ void registerAuthoringScreens()
     kit::ScreenRegistry::add(QStringLiteral("TfrmQuestionnaire"),
                              [] { return new TfrmQuestionnaire; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmVelmora"), [] { return new TfrmVelmora; });
+    kit::ScreenRegistry::add(QStringLiteral("TfrmSOPMaker"), [] { return new TfrmSOPMaker; });
 }

@@ -1,11 +1,17 @@
 #include "ReferenceScreens.h"
 
+#include "DisplayFoodLaw.h"
+#include "HelpResources.h"
 #include "TrainingSession.h"
 
 #include <kit/services/ScreenRegistry.h>
 
 void registerReferenceScreens()
 {
+    kit::ScreenRegistry::add(QStringLiteral("TfrmDisplayFoodLaw"),
+                             [] { return new TfrmDisplayFoodLaw; });
+    kit::ScreenRegistry::add(QStringLiteral("TfrmHelpResources"),
+                             [] { return new TfrmHelpResources; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmTrainingSession"),
                              [] { return new TfrmTrainingSession; });
 }

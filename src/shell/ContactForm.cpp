@@ -66,6 +66,10 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
     fldFacName->setMinimumWidth(411);
     connect(fldFacName, &kit::LookupCombo::closedUp, this,
             &TfrmContactInformation::fldFacNameCloseUp);
+    // Up and Down on the closed list and the mouse wheel change the authority without a
+    // close-up; the link and the logo follow every change all the same.
+    connect(Data->tblOrganization, &kit::Dataset::recordMoved, this,
+            &TfrmContactInformation::fldFacNameCloseUp);
 
     fldAddress = boundEdit("fldAddress", QStringLiteral("Address"), 406);
     fldAddress2 = boundEdit("fldAddress2", QStringLiteral("Address2"), 406);

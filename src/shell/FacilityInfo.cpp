@@ -293,9 +293,15 @@ void TfrmFacilityInfo::refontTexts(kit::Table *table, const QString &memoField,
     table->first();
     kit::Field *memo = table->fieldByName(memoField);
     while (!table->eof()) {
-        if (!memo->asString().isEmpty()) {
+        bool damaged = false;
+        const QByteArray converted = memo->asString().isEmpty()
+                                         ? QByteArray()
+                                         : kit::refont(memo->asBytes(), face, points, &damaged);
+        // A text that could not be read whole keeps its stored form: written back, it would
+        // lose what could not be read.
+        if (!converted.isEmpty() && !damaged) {
             table->edit();
-            memo->setAsString(QString::fromLatin1(kit::refont(memo->asBytes(), face, points)));
+            memo->setAsString(QString::fromLatin1(converted));
             try {
                 table->post();
             } catch (const std::exception &) {
@@ -308,13 +314,16 @@ void TfrmFacilityInfo::refontTexts(kit::Table *table, const QString &memoField,
 
 void TfrmFacilityInfo::btnCloseClick()
 {
-    Data->tblFacility->cancel();
+    // Without a database there is nothing to discard.
+    if (Data->tblFacility->isEditing())
+        Data->tblFacility->cancel();
 }
 
 void TfrmFacilityInfo::FormClose()
 {
+    // A closed table (no database) has nothing pending, and must not keep the window open.
     kit::Table *facility = Data->tblFacility;
-    if (facility->state() != kit::DatasetState::Browse)
+    if (facility->isEditing())
         facility->post();
 }
 

@@ -6,10 +6,6 @@
 
 #include <QDir>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,30 +43,12 @@ void QuestionnaireFixture::sql(const QStringList &statements)
 
 QList<QVariantList> QuestionnaireFixture::sqlRows(const QString &statement)
 {
-    QList<QVariantList> rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("check"));
-        db.setDatabaseName(TData::databaseFileName());
-        db.open();
-        QSqlQuery q(db);
-        q.exec(statement);
-        while (q.next()) {
-            QVariantList row;
-            for (int c = 0; c < q.record().count(); ++c)
-                row << q.value(c);
-            rows << row;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return rows;
+    return velmora::test::queryRows(TData::databaseFileName(), statement);
 }
 
 QVariant QuestionnaireFixture::sqlValue(const QString &statement)
 {
-    const QList<QVariantList> rows = sqlRows(statement);
-    return rows.isEmpty() ? QVariant() : rows.first().value(0);
+    return velmora::test::queryValue(TData::databaseFileName(), statement);
 }
 
 void QuestionnaireFixture::storeAnswers(const QString &states)

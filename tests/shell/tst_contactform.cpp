@@ -15,7 +15,9 @@
 #include <shell/SOPMainMenu.h>
 #include <shell/ShellScreens.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QWheelEvent>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void failedPostOnCloseStillCloses();
     void pickAnotherAuthority();
     void closeUpWithoutPickRefreshes();
+    void everyChangeOfAuthorityRefreshesLinkAndLogo_data();
+    void everyChangeOfAuthorityRefreshesLinkAndLogo();
     void blankWebAddress();
     void linkOpensOnlyWebAndMail_data();
     void linkOpensOnlyWebAndMail();
@@ -268,6 +272,51 @@ void tst_ContactForm::closeUpWithoutPickRefreshes()
     pick(*screen->fldFacName, -1);
     QCOMPARE(screen->fldWebSite->text(), QStringLiteral("https://health.example.gov"));
     QVERIFY(!screen->Image1->isEmpty());
+}
+
+void tst_ContactForm::everyChangeOfAuthorityRefreshesLinkAndLogo_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Down and Up keys") << "keys";
+    QTest::newRow("mouse wheel") << "wheel";
+}
+
+// Up and Down on the closed list, and the mouse wheel over it, change the authority without a
+// close-up: the link and the logo must follow all the same, and the link open the new site.
+void tst_ContactForm::everyChangeOfAuthorityRefreshesLinkAndLogo()
+{
+    QFETCH(QString, how);
+    m_fixture.exec({QStringLiteral("UPDATE Organization SET WebSite = 'https://agri.example.gov' "
+                                   "WHERE FacilityName = 'Department of Agriculture'")});
+    auto screen = openScreen();
+    kit::LookupCombo *list = screen->fldFacName;
+    const auto turn = [&](bool down) {
+        if (how == QLatin1String("keys")) {
+            list->setFocus();
+            QTest::keyClick(list, down ? Qt::Key_Down : Qt::Key_Up);
+        } else {
+            const QPoint at = list->rect().center();
+            QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+        }
+        QCoreApplication::processEvents();
+    };
+    turn(true);
+    QCOMPARE(org(QStringLiteral("FacilityName"))->asString(),
+             QStringLiteral("Department of Agriculture"));
+    QCOMPARE(screen->fldAddress->text(), QStringLiteral("1 Capitol Way"));
+    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("https://agri.example.gov"));
+    QVERIFY(screen->Image1->isEmpty());
+    QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
+    QCOMPARE(m_shell->opened.size(), 1);
+    QCOMPARE(m_shell->opened.first().toString(), QStringLiteral("https://agri.example.gov"));
+
+    turn(false);
+    QCOMPARE(org(QStringLiteral("FacilityName"))->asString(),
+             QStringLiteral("County Health Department"));
+    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("https://health.example.gov"));
+    QCOMPARE(screen->Image1->image().size(), QSize(20, 10));
 }
 
 void tst_ContactForm::blankWebAddress()

@@ -15,6 +15,8 @@
 #include <shell/SmoothMenu.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPushButton>
@@ -82,7 +84,9 @@ private Q_SLOTS:
     void save_data();
     void save();
     void fontNameLongerThanTheField();
+    void storedFontIsThePlainFamilyName();
     void emptyMemosAreLeftAlone();
+    void damagedTextsKeepTheirStoredForm();
     void failedTextPostIsReportedAndTheLoopGoesOn();
     void failedFacilityPostIsReportedAndCancelled();
     void fontSizeEntry_data();
@@ -96,6 +100,9 @@ private Q_SLOTS:
     void clearImage();
     void designerRoadThroughTheRealScreen_data();
     void designerRoadThroughTheRealScreen();
+    void withoutDatabaseTheWindowAlwaysCloses_data();
+    void withoutDatabaseTheWindowAlwaysCloses();
+    void helpPageSaysWhatLoadImageStores();
 
 private:
     void seedFacility(const QString &font, const QVariant &size);
@@ -384,6 +391,33 @@ void tst_FacilityInfo::fontNameLongerThanTheField()
     QVERIFY(memoAt(Data->tblSOPData, QStringLiteral("Result"), 0).contains(" " + cut + ";}"));
 }
 
+// The list offers, and the save stores, family names that other programs know: never Qt's
+// "Family [Foundry]" form.
+void tst_FacilityInfo::storedFontIsThePlainFamilyName()
+{
+    QString withFoundry;
+    for (const QString &family : QFontDatabase::families()) {
+        if (family.contains(QStringLiteral(" [")))
+            withFoundry = family;
+    }
+    if (withFoundry.isEmpty())
+        QSKIP("no font family here is offered by two foundries");
+    const QString plain = withFoundry.section(QStringLiteral(" ["), 0, 0);
+    seedTexts();
+    seedFacility(arialEntry(), 12);
+    auto screen = openScreen();
+    QVERIFY(screen->fldFontType->findText(withFoundry) < 0);
+    const int entry = screen->fldFontType->findText(plain);
+    QVERIFY(entry >= 0);
+    screen->fldFontType->setFocus();
+    screen->fldFontType->setCurrentIndex(entry);
+    close(*screen, screen->btnSave);
+    QCOMPARE(fieldValue(Data->tblFacility, QStringLiteral("SystemFont")).toString(), plain);
+    const QString result = memoAt(Data->tblSOPData, QStringLiteral("Result"), 0);
+    QVERIFY2(result.contains(" " + plain + ";}"), qPrintable(result));
+    QVERIFY(!result.contains(u'['));
+}
+
 void tst_FacilityInfo::emptyMemosAreLeftAlone()
 {
     seedTexts();
@@ -397,6 +431,24 @@ void tst_FacilityInfo::emptyMemosAreLeftAlone()
     // The text tables stay without a range, at end of data.
     for (kit::Table *t : {Data->tblHelpFile, Data->tblSOPData})
         QVERIFY(!t->hasRange());
+}
+
+// A text the RTF reader could not read whole is left as stored: rewritten, it would lose what
+// could not be read.
+void tst_FacilityInfo::damagedTextsKeepTheirStoredForm()
+{
+    const QString damaged = QStringLiteral("{\\rtf1\\ansi Wash \\'zz hands\\par Rinse\\par}");
+    seedTexts();
+    m_fixture.exec({QStringLiteral("INSERT INTO SOPData (SOPId, SOPStepId, Result, Verification) "
+                                   "VALUES (2, 1, '%1', 0)")
+                        .arg(QString(damaged).replace(u'\'', QStringLiteral("''")))});
+    seedFacility(arialEntry(), 12);
+    auto screen = openScreen();
+    screen->fldFontType->selectByName(otherFont());
+    close(*screen, screen->btnSave);
+    QCOMPARE(memoAt(Data->tblSOPData, QStringLiteral("Result"), 2), damaged);
+    QVERIFY(memoAt(Data->tblSOPData, QStringLiteral("Result"), 0).contains(otherFont()));
+    QVERIFY(m_fixture.messages->shown.isEmpty());
 }
 
 void tst_FacilityInfo::failedTextPostIsReportedAndTheLoopGoesOn()
@@ -636,6 +688,49 @@ void tst_FacilityInfo::designerRoadThroughTheRealScreen()
     QCOMPARE(opened, QStringList{QStringLiteral("TfrmFacilityInfo")});
     QCOMPARE(m_fixture.messages->shown, QStringList{message});
     QCOMPARE(Data->tblFacility->recordCount(), 1);
+}
+
+void tst_FacilityInfo::withoutDatabaseTheWindowAlwaysCloses_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel & Close") << "cancel";
+    QTest::newRow("close box") << "closeBox";
+    QTest::newRow("Save & Close") << "save";
+}
+
+// Started from a folder without the database every table is closed; the screen opens over
+// them, and whichever way the user leaves, the window closes.
+void tst_FacilityInfo::withoutDatabaseTheWindowAlwaysCloses()
+{
+    QFETCH(QString, how);
+    QVERIFY(!Data->tblFacility->isActive());
+    TfrmFacilityInfo screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    if (how == QLatin1String("cancel"))
+        QTest::mouseClick(screen.btnClose, Qt::LeftButton);
+    else if (how == QLatin1String("closeBox"))
+        screen.close();
+    else
+        QTest::mouseClick(screen.btnSave, Qt::LeftButton);
+    QVERIFY(!screen.isVisible());
+    // Cancel does nothing on a closed table, as on an open one; the close box has nothing to
+    // store. Only the save, which has a record to write, says that it could not.
+    if (how != QLatin1String("save"))
+        QCOMPARE(m_fixture.messages->shown, QStringList());
+    else
+        QVERIFY(m_fixture.messages->shown.size() <= 1);
+}
+
+// Load Image posts the facility record, and with it every change typed before it: the help page
+// must not promise that Cancel & Close forgets those.
+void tst_FacilityInfo::helpPageSaysWhatLoadImageStores()
+{
+    QFile page(QStringLiteral(VELMORA_APP_DIR "/Help/70.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(page.readAll()).simplified();
+    QVERIFY(!text.contains(QStringLiteral("except a logo")));
+    QVERIFY(text.contains(QStringLiteral("everything typed before it")));
 }
 
 QTEST_MAIN(tst_FacilityInfo)

@@ -37,14 +37,6 @@ bool prepareDatabase(QSqlQuery &q)
     return true;
 }
 
-void standOn(kit::Table *table, int sopId)
-{
-    for (table->first(); !table->eof(); table->next()) {
-        if (table->fieldByName(QStringLiteral("SOPId"))->asInteger() == sopId)
-            return;
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -57,17 +49,15 @@ int main(int argc, char *argv[])
         return 1;
 
     Skin::install();
-    Data = new TData;
-    Data->AuthoringAllowed = true;
-    Data->ConnectNexus();
+    session.connectData();
     bool ok = true;
     {
         TfrmVelmora list;
         list.show();
-        standOn(Data->tblSOPListing, 2);
+        ShotSession::standOn(Data->tblSOPListing, 2);
         ok = session.save(list, QStringLiteral("sop-list.png")) && ok;
 
-        standOn(Data->tblSOPListing, 1);
+        ShotSession::standOn(Data->tblSOPListing, 1);
         TfrmCreatedBy createdBy;
         createdBy.show();
         ok = session.save(createdBy, QStringLiteral("sop-information.png")) && ok;

@@ -25,6 +25,7 @@ bool ShotSession::start(int argc, char **argv, const char *renderer,
     const QString appDir =
         QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : defaultAppDir).absolutePath();
     QDir().mkpath(m_output);
+    m_appPath = appDir + QLatin1Char('/');
 
     QDir::setCurrent(m_work.path());
     QDir().mkdir(QStringLiteral("Data"));
@@ -50,6 +51,22 @@ bool ShotSession::start(int argc, char **argv, const char *renderer,
         return false;
     }
     return true;
+}
+
+void ShotSession::connectData() const
+{
+    Data = new TData;
+    Data->AuthoringAllowed = true;
+    Data->ConnectNexus();
+    Data->AppPath = m_appPath;
+}
+
+void ShotSession::standOn(kit::Table *table, int sopId)
+{
+    for (table->first(); !table->eof(); table->next()) {
+        if (table->fieldByName(QStringLiteral("SOPId"))->asInteger() == sopId)
+            return;
+    }
 }
 
 QString ShotSession::database() const

@@ -9,6 +9,10 @@ class QImage;
 class QSqlQuery;
 class QWidget;
 
+namespace kit {
+class Table;
+}
+
 // What the screenshot renderers share. Each is started as
 //     <renderer> <output folder> [<program folder>]
 // and works in a temporary current folder holding a copy of the program folder's shipped
@@ -26,6 +30,12 @@ public:
     QString database() const;
     QString output() const { return m_output; }
 
+    // Creates the data module and connects it to the working copy as the program's start
+    // does, authoring allowed and AppPath the program folder.
+    void connectData() const;
+    // Makes the SOP with the given key current.
+    static void standOn(kit::Table *table, int sopId);
+
     // Lets the window paint, then writes it to the output folder; reports what it wrote.
     bool save(QWidget &window, const QString &name) const;
     // The window as painted once it has settled, and the writing of a picture as save() does.
@@ -35,4 +45,5 @@ public:
 private:
     QTemporaryDir m_work;
     QString m_output;
+    QString m_appPath;
 };

@@ -42,7 +42,10 @@ QByteArray RichEdit::rtf() const
 
 bool RichEdit::setRtf(const QByteArray &rtf)
 {
+    // Loading is no step of the user's: with it on the undo stack, Undo would empty the editor.
+    document()->setUndoRedoEnabled(false);
     const bool intact = rtfToDocument(rtf, document());
+    document()->setUndoRedoEnabled(true);
     document()->setModified(false);
     return intact;
 }
@@ -158,9 +161,21 @@ RichEditWindow *RichEdit::openEditorWindow()
     if (m_windowSize.isValid())
         window->resize(m_windowSize);
     window->load(*document(), isReadOnly(), m_checker, m_liveEnabled);
+    window->setPageLayout(m_windowPage);
+    connect(window, &RichEditWindow::pageLayoutChosen, this,
+            [this](const QPageLayout &page) { m_windowPage = page; });
+    // The places the user told live spelling to ignore go into the window's copy and, with
+    // the edited text, back.
+    LiveSpelling *windowLive = window->editor()->liveSpelling();
+    if (m_live && windowLive)
+        windowLive->addIgnoredRanges(m_live->ignoredRanges());
     connect(window, &QDialog::accepted, this, [this, window] {
+        const LiveSpelling *live = window->editor()->liveSpelling();
+        const auto ignored = live ? live->ignoredRanges() : QList<LiveSpelling::IgnoredRange>();
         if (window->isDocumentModified())
             acceptEditedDocument(*window->editor()->document());
+        if (m_live)
+            m_live->addIgnoredRanges(ignored);
     });
     emit editorWindowOpened(window);
     window->open();

@@ -79,7 +79,13 @@ void DataGrid::connectDataset()
                       << connect(m_connected, &Dataset::posted, this, [this] {
                              selectCurrentRecord();
                              checkRowChange();
-                         });
+                         })
+                      << connect(m_connected, &Dataset::aboutToPost, this,
+                                 &DataGrid::commitOpenCell)
+                      << connect(m_connected, &Dataset::aboutToEndEdit, this,
+                                 &DataGrid::commitOpenCell)
+                      << connect(m_connected, &Dataset::cancelled, this, &DataGrid::dropOpenCell)
+                      << connect(m_connected, &Dataset::closed, this, &DataGrid::dropOpenCell);
     }
     applyColumnWidths();
     selectCurrentRecord();
@@ -159,17 +165,42 @@ void DataGrid::selectCurrentRecord()
     }
     if (currentIndex().row() == row)
         return;
+    // A cell still open here belongs to a record the dataset has left: its text must not be
+    // written into the record that is current now.
+    dropOpenCell();
     m_syncing = true;
-    const int column = std::max(0, currentIndex().column());
-    const QModelIndex index = m_model->index(row, std::min(column, m_model->columnCount() - 1));
+    const int column = std::clamp(m_column, 0, std::max(0, m_model->columnCount() - 1));
+    const QModelIndex index = m_model->index(row, column);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
     m_syncing = false;
 }
 
+void DataGrid::commitOpenCell()
+{
+    QWidget *editor = m_delegate->openEditor();
+    if (!editor)
+        return;
+    const Dataset *ds = dataset();
+    if (!ds || !ds->isEditing() || m_delegate->openEditorIndex().row() != ds->currentRow()) {
+        dropOpenCell();
+        return;
+    }
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DataGrid::dropOpenCell()
+{
+    if (QWidget *editor = m_delegate->openEditor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_column = current.column();
     Dataset *ds = dataset();
     if (m_syncing || !ds || !ds->isActive() || !current.isValid())
         return;

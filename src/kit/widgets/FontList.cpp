@@ -1,22 +1,33 @@
 #include "FontList.h"
 
 #include <QFontDatabase>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace kit {
 
-FontList::FontList(QWidget *parent)
-    : QComboBox(parent)
+QStringList FontList::installedFamilies()
 {
-    setEditable(false);
+    // Where two foundries offer a family, Qt names both "Family [Foundry]". No other program
+    // knows those names, and a font is asked for by family alone.
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
     QStringList families = QFontDatabase::families();
+    for (QString &family : families)
+        family.remove(foundry);
     families.removeDuplicates();
     std::sort(families.begin(), families.end(), [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
-    addItems(families);
+    return families;
+}
+
+FontList::FontList(QWidget *parent)
+    : QComboBox(parent)
+{
+    setEditable(false);
+    addItems(installedFamilies());
     setCurrentIndex(-1);
 }
 

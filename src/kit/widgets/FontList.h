@@ -4,13 +4,18 @@
 
 namespace kit {
 
-// The fonts installed on the machine, sorted by name; the user can only pick an entry.
+// The font families installed on the machine, by their plain names and sorted; the user can
+// only pick an entry.
 class FontList : public QComboBox
 {
     Q_OBJECT
 
 public:
     explicit FontList(QWidget *parent = nullptr);
+
+    // The plain names of the installed families ("Nimbus Sans", never "Nimbus Sans [urw]"),
+    // each once, sorted with letter case ignored.
+    static QStringList installedFamilies();
 
     // Selects the entry whose whole name matches, letter case ignored; none when no entry does.
     // Returns whether an entry is selected.

@@ -43,10 +43,13 @@ bool PictureFields::loadFromFile(PictureView &view, Field &blob, const QString &
     view.loadJpegFile(path);
     if (view.isEmpty())
         return false;
+    // Encoded before the edit: an edit that inserts a record announces it, and a screen that
+    // shows the new record's (empty) picture in this view would otherwise store nothing.
+    const QByteArray bytes = view.toJpeg();
     Dataset *ds = blob.dataset();
     if (!ds->isEditing())
         ds->edit();
-    blob.setBytes(view.toJpeg());
+    blob.setBytes(bytes);
     ds->post();
     return true;
 }

@@ -2,23 +2,28 @@
 #include "kit/services/HelpKeyFilter.h"
 #include "kit/services/HelpViewer.h"
 #include "kit/services/ModalScreens.h"
+#include "kit/services/ScopedService.h"
 #include "kit/services/Screen.h"
 #include "kit/services/ScriptedHelp.h"
 #include "kit/services/ScriptedMessages.h"
 #include "kit/services/ScriptedModalScreens.h"
+#include "kit/services/Shell.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace kit;
@@ -94,6 +99,8 @@ private Q_SLOTS:
     void escapeAndEnterPressNothing();
     void scriptedModalScreens();
     void scriptedScreenClosedByItsButton();
+    void waitForDialogNotModal_data();
+    void waitForDialogNotModal();
 
     void filterSyntax_data();
     void filterSyntax();
@@ -103,7 +110,15 @@ private Q_SLOTS:
     void f1WithoutContextPassesOn();
     void helpPages();
 
+    void desktopShellHandsAFileToTheOpener();
+    void desktopShellReportsAMissingFile();
+    void desktopShellReportsWhatTheOpenerCannotOpen_data();
+    void desktopShellReportsWhatTheOpenerCannotOpen();
+
 private:
+    // A stand-in for xdg-open: records its argument, then exits with the given status.
+    QString writeOpener(const QTemporaryDir &dir, int exitCode);
+
     ScriptedMessages *messages = nullptr;
     std::unique_ptr<Messages> previousMessages;
     ScriptedHelp *help = nullptr;
@@ -231,6 +246,42 @@ void TestServices::scriptedScreenClosedByItsButton()
     ModalScreens::install(std::move(previous));
 }
 
+void TestServices::waitForDialogNotModal_data()
+{
+    QTest::addColumn<bool>("scripted");
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("real, finished") << false << false;
+    QTest::newRow("real, destroyed") << false << true;
+    QTest::newRow("scripted, left open") << true << false;
+}
+
+// The real wait returns when the dialog ends or goes away, the event loop running meanwhile;
+// the scripted one plays the step without a loop and closes a dialog the step left open.
+void TestServices::waitForDialogNotModal()
+{
+    QFETCH(bool, scripted);
+    QFETCH(bool, destroyed);
+    std::optional<ScopedService<ModalScreens, ScriptedModalScreens>> screens;
+    if (scripted)
+        screens.emplace();
+    auto *dialog = new QDialog;
+    QPointer<QDialog> guard(dialog);
+    dialog->show();
+    if (destroyed)
+        QTimer::singleShot(0, dialog, [dialog] { delete dialog; });
+    else if (!scripted)
+        QTimer::singleShot(0, dialog, &QDialog::accept);
+    ModalScreens::instance().wait(*dialog, QStringLiteral("Spelling"));
+    QCOMPARE(bool(guard), !destroyed);
+    if (guard) {
+        QVERIFY(!guard->isVisible());
+        QCOMPARE(guard->result(), int(scripted ? QDialog::Rejected : QDialog::Accepted));
+    }
+    if (screens)
+        QCOMPARE((*screens)->shown, QStringList{QStringLiteral("Spelling")});
+    delete guard.data();
+}
+
 void TestServices::filterSyntax_data()
 {
     QTest::addColumn<QString>("filter");
@@ -336,6 +387,82 @@ void TestServices::helpPages()
     QVERIFY(viewer.window()->isVisible());
     delete screen;
     QVERIFY(!viewer.window());
+}
+
+QString TestServices::writeOpener(const QTemporaryDir &dir, int exitCode)
+{
+    const QString path = dir.filePath(QStringLiteral("opener"));
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return QString();
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1\"\nexit %2\n")
+                     .arg(dir.filePath(QStringLiteral("opened")))
+                     .arg(exitCode)
+                     .toUtf8());
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+void TestServices::desktopShellHandsAFileToTheOpener()
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("Cooling Log.PDF"));
+    QFile(document).open(QIODevice::WriteOnly);
+    DesktopShell shell(writeOpener(dir, 0));
+    QVERIFY(shell.openFile(document));
+    QFile opened(dir.filePath(QStringLiteral("opened")));
+    QTRY_VERIFY(opened.exists() && opened.size() > 0);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(opened.readAll()), document);
+    // The opener's end is waited for: a success says nothing.
+    QTest::qWait(200);
+    QVERIFY(messages->shown.isEmpty());
+}
+
+void TestServices::desktopShellReportsAMissingFile()
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("HelpResources/.PDF"));
+    DesktopShell shell(writeOpener(dir, 0));
+    QVERIFY(!shell.openFile(document));
+    QCOMPARE(messages->shown,
+             QStringList{QStringLiteral("Velmora cannot open the file \"%1\": the file does not "
+                                        "exist.")
+                             .arg(document)});
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("opened"))));
+}
+
+void TestServices::desktopShellReportsWhatTheOpenerCannotOpen_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("noOpener");
+    QTest::addColumn<QString>("reason");
+    const QString noProgram =
+        QStringLiteral("no program on this computer is set up to open files of this kind.");
+    QTest::newRow("no program for the kind") << 3 << false << noProgram;
+    QTest::newRow("the program failed") << 4 << false << noProgram;
+    QTest::newRow("gone before the opener saw it") << 2 << false
+                                                   << QStringLiteral("the file does not exist.");
+    QTest::newRow("opener cannot start") << 0 << true << noProgram;
+}
+
+void TestServices::desktopShellReportsWhatTheOpenerCannotOpen()
+{
+    QFETCH(int, exitCode);
+    QFETCH(bool, noOpener);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("Sign.xyz"));
+    QFile(document).open(QIODevice::WriteOnly);
+    DesktopShell shell(noOpener ? dir.filePath(QStringLiteral("no-such-opener"))
+                                : writeOpener(dir, exitCode));
+    QVERIFY(shell.openFile(document));
+    QTRY_COMPARE(messages->shown.size(), 1);
+    QCOMPARE(messages->shown.first(),
+             QStringLiteral("Velmora cannot open the file \"%1\": %2").arg(document, reason));
+    QTest::qWait(100);
+    QCOMPARE(messages->shown.size(), 1);
 }
 
 QTEST_MAIN(TestServices)

@@ -128,9 +128,16 @@ void TestChoiceControls::radioGroupBound()
 void TestChoiceControls::fontListSortedAndSelectedByName()
 {
     FontList fonts;
-    QStringList families = QFontDatabase::families();
+    // Plain family names, each once: Qt's "Family [Foundry]" names mean nothing elsewhere.
+    QStringList families;
+    for (const QString &family : QFontDatabase::families())
+        families << family.section(QStringLiteral(" ["), 0, 0);
     families.removeDuplicates();
     QCOMPARE(fonts.count(), families.size());
+    for (int i = 0; i < fonts.count(); ++i) {
+        QVERIFY2(!fonts.itemText(i).contains(u'['), qPrintable(fonts.itemText(i)));
+        QVERIFY(families.contains(fonts.itemText(i)));
+    }
     for (int i = 1; i < fonts.count(); ++i)
         QVERIFY(fonts.itemText(i - 1).compare(fonts.itemText(i), Qt::CaseInsensitive) <= 0);
     QCOMPARE(fonts.selectedName(), QString());

@@ -1,13 +1,44 @@
 #include "WidgetFixture.h"
 
 #include "kit/db/Field.h"
+#include "kit/widgets/DbLineEdit.h"
 #include "kit/widgets/DbNavigator.h"
 
+#include <QApplication>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace kit;
 
 using Nav = DbNavigator;
+
+// A bound edit of SOPName above a navigator, shown and active.
+struct EditWindow : QWidget
+{
+    explicit EditWindow(DataSource *source)
+    {
+        auto *layout = new QVBoxLayout(this);
+        edit = new DbLineEdit(this);
+        edit->bind(source, QStringLiteral("SOPName"));
+        layout->addWidget(edit);
+        nav = new DbNavigator(this);
+        nav->bind(source);
+        layout->addWidget(nav);
+        show();
+        QApplication::setActiveWindow(this);
+    }
+
+    // Replaces the edit's text by typing.
+    void retype(const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    DbLineEdit *edit;
+    DbNavigator *nav;
+};
 
 class TestDbNavigator : public QObject
 {
@@ -24,10 +55,17 @@ private Q_SLOTS:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void savedPlace();
+    void deleteWhileEditing_data();
+    void deleteWhileEditing();
+    void textTypedInABoundEditIsKept_data();
+    void textTypedInABoundEditIsKept();
     void hintsAndRepeat();
     void subsetOfButtons();
 
 private:
+    // SOP 1, SOP 2 and SOP 3, the second one current, with a data source.
+    void openOnSecondOfThree();
+
     std::unique_ptr<WidgetFixture> fx;
     std::unique_ptr<Table> table;
     std::unique_ptr<DataSource> source;
@@ -45,6 +83,15 @@ void TestDbNavigator::cleanup()
     source.reset();
     table.reset();
     fx.reset();
+}
+
+void TestDbNavigator::openOnSecondOfThree()
+{
+    fx->addSops(3);
+    table = fx->sopListing();
+    table->open();
+    table->next();
+    source = std::make_unique<DataSource>(table.get());
 }
 
 static QString enabledButtons(const DbNavigator &nav)
@@ -206,6 +253,83 @@ void TestDbNavigator::savedPlace()
     nav->button(Nav::RestoreBookmark)->click();
     QCOMPARE(table->currentRow(), 4);
     QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("SOP 4"));
+}
+
+void TestDbNavigator::deleteWhileEditing_data()
+{
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("currentAfter");
+    QTest::newRow("record being edited")
+        << false << QStringList{QStringLiteral("SOP 1"), QStringLiteral("SOP 3")} << "SOP 3";
+    QTest::newRow("record being inserted")
+        << true << QStringList{QStringLiteral("SOP 1"), QStringLiteral("SOP 2"),
+                               QStringLiteral("SOP 3")}
+        << "SOP 2";
+}
+
+// Delete stays enabled while a record is edited or inserted; it deletes the record shown (a new
+// one is just dropped) and writes none of the typing.
+void TestDbNavigator::deleteWhileEditing()
+{
+    QFETCH(bool, inserting);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, currentAfter);
+    openOnSecondOfThree();
+    EditWindow window(source.get());
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    DbLineEdit *edit = window.edit;
+    DbNavigator *n = window.nav;
+    QTest::mouseClick(n->button(inserting ? Nav::Insert : Nav::Edit), Qt::LeftButton);
+    window.retype(QStringLiteral("Typed"));
+    QVERIFY(n->button(Nav::Delete)->isEnabled());
+    fx->messages->answers.push_back(true);
+
+    QTest::mouseClick(n->button(Nav::Delete), Qt::LeftButton);
+
+    QCOMPARE(fx->messages->confirmed, QStringList{QStringLiteral("Delete record?")});
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), currentAfter);
+    QCOMPARE(edit->text(), currentAfter);
+    QVERIFY(n->button(Nav::Edit)->isEnabled());
+    QVERIFY(!n->button(Nav::Post)->isEnabled());
+    QTest::mouseClick(n->button(Nav::Refresh), Qt::LeftButton);
+    QCOMPARE(fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing ORDER BY SortOrder")),
+             stored);
+}
+
+void TestDbNavigator::textTypedInABoundEditIsKept_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("currentAfter");
+    QTest::newRow("Next") << int(Nav::Next) << "SOP 3";
+    QTest::newRow("Refresh") << int(Nav::Refresh) << "Typed";
+    QTest::newRow("Post") << int(Nav::Post) << "Typed";
+}
+
+// A navigator button pressed while the focused edit holds typed text: the text is posted, as
+// it would be when the edit lost the focus.
+void TestDbNavigator::textTypedInABoundEditIsKept()
+{
+    QFETCH(int, button);
+    QFETCH(QString, currentAfter);
+    openOnSecondOfThree();
+    EditWindow window(source.get());
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    DbLineEdit *edit = window.edit;
+    DbNavigator *n = window.nav;
+    window.retype(QStringLiteral("Typed"));
+    QCOMPARE(table->state(), DatasetState::Edit);
+
+    QTest::mouseClick(n->button(Nav::Button(button)), Qt::LeftButton);
+
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), currentAfter);
+    QCOMPARE(edit->text(), currentAfter);
+    QCOMPARE(fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing WHERE SortOrder = 2")),
+             QStringList{QStringLiteral("Typed")});
 }
 
 void TestDbNavigator::hintsAndRepeat()

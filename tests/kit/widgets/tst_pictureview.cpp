@@ -1,6 +1,7 @@
 #include "WidgetFixture.h"
 
 #include "kit/db/Field.h"
+#include "kit/services/ErrorGuard.h"
 #include "kit/services/ScriptedFileDialogs.h"
 #include "kit/widgets/PictureFields.h"
 #include "kit/widgets/PictureView.h"
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <QPushButton>
 
 using namespace kit;
 
@@ -36,8 +38,15 @@ private Q_SLOTS:
     void loadIntoFieldCancelledOrUnreadable();
     void loadIntoFieldMissingFileStillRestoresFolder();
     void showFromField();
+    void largePictureIsScaledWhileRead_data();
+    void largePictureIsScaledWhileRead();
+    void incompletePictureIsRefused_data();
+    void incompletePictureIsRefused();
 
 private:
+    // The facility's logo with a Load Image button, as the screens that store pictures have it.
+    struct LoadImageWindow;
+
     QString writeImage(const QString &name, const char *format, const QSize &size);
 
     std::unique_ptr<WidgetFixture> fx;
@@ -310,6 +319,125 @@ void TestPictureView::showFromField()
     table->post();
     PictureFields::show(view, *logo);
     QCOMPARE(view.image().size(), QSize(16, 9));
+}
+
+struct TestPictureView::LoadImageWindow : QWidget
+{
+    LoadImageWindow(Field *logo, const QString &appPath)
+    {
+        view = new PictureView(this);
+        view->setGeometry(0, 0, 120, 90);
+        button = new QPushButton(QStringLiteral("Load Image"), this);
+        button->move(130, 0);
+        connect(button, &QPushButton::clicked, this, [this, logo, appPath] {
+            guarded([&] { PictureFields::loadFromFile(*view, *logo, appPath, this); });
+        });
+        show();
+    }
+
+    PictureView *view;
+    QPushButton *button;
+};
+
+void TestPictureView::largePictureIsScaledWhileRead_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("stored");
+    const int max = PictureView::MaxPictureSide;
+    // 5,800 x 5,800 pixels take 134 MB decoded, more than Qt decodes at once.
+    QTest::newRow("5800 x 5800") << QSize(5800, 5800) << QSize(max, max);
+    QTest::newRow("wide") << QSize(9000, 1500) << QSize(max, 682);
+    QTest::newRow("tall") << QSize(1000, 6000) << QSize(682, max);
+    QTest::newRow("at the limit") << QSize(max, 1200) << QSize(max, 1200);
+}
+
+void TestPictureView::largePictureIsScaledWhileRead()
+{
+    QFETCH(QSize, size);
+    QFETCH(QSize, stored);
+    const QString path = writeImage(QStringLiteral("photo.jpg"), "JPEG", size);
+    QVERIFY(!path.isEmpty());
+    auto table = fx->facility();
+    table->open();
+    Field *logo = table->fieldByName(QStringLiteral("FacilityLogo"));
+    dialogs->answers.push_back(path);
+    LoadImageWindow window(logo, startFolder);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(window.view->image().size(), stored);
+    // Blue on the left half, red on the right, after scaling too.
+    const QColor left = window.view->image().pixelColor(stored.width() / 4, stored.height() / 2);
+    QVERIFY(left.blue() > 180 && left.red() < 60);
+    QCOMPARE(table->recordCount(), 1);
+    QBuffer bytes;
+    bytes.setData(logo->asBytes());
+    QCOMPARE(QImageReader(&bytes, "jpeg").size(), stored);
+}
+
+void TestPictureView::incompletePictureIsRefused_data()
+{
+    QTest::addColumn<int>("keptPercent");
+    QTest::addColumn<bool>("thumbnail");
+    QTest::newRow("three fifths") << 60 << false;
+    QTest::newRow("all but the end marker") << 99 << false;
+    QTest::newRow("an embedded thumbnail's end marker does not count") << 60 << true;
+}
+
+// A picture cut short (an interrupted copy) is refused with a message and stores nothing,
+// rather than stored with its missing part grey.
+void TestPictureView::incompletePictureIsRefused()
+{
+    QFETCH(int, keptPercent);
+    QFETCH(bool, thumbnail);
+    const QString whole = writeImage(QStringLiteral("whole.jpg"), "JPEG", QSize(320, 240));
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (thumbnail) {
+        // An APP1 segment after the start marker that holds a complete small JPEG.
+        const QByteArray small = QByteArray::fromHex("FFD8FFD9");
+        QByteArray app1 = QByteArray::fromHex("FFE1");
+        const int length = 2 + 6 + int(small.size());
+        app1 += char(length >> 8);
+        app1 += char(length & 0xFF);
+        app1 += QByteArray("Exif\0\0", 6) + small;
+        bytes.insert(2, app1);
+    }
+    const qsizetype kept = keptPercent == 99 ? bytes.size() - 2 : bytes.size() * keptPercent / 100;
+    const QString path = fx->dir.filePath(QStringLiteral("cut.jpg"));
+    QFile cut(path);
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(kept));
+    cut.close();
+
+    fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityLogo) VALUES (x'0102')"));
+    auto table = fx->facility();
+    table->open();
+    Field *logo = table->fieldByName(QStringLiteral("FacilityLogo"));
+    dialogs->answers.push_back(path);
+    QDir::setCurrent(QDir::tempPath());
+    LoadImageWindow window(logo, fx->dir.path());
+    window.view->setImage(QImage(30, 30, QImage::Format_RGB32));
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(fx->messages->shown.size(), 1);
+    QVERIFY2(fx->messages->shown.first().contains(QStringLiteral("cut.jpg")),
+             qPrintable(fx->messages->shown.first()));
+    QVERIFY(window.view->isEmpty());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(logo->asBytes(), QByteArray("\x01\x02"));
+    QCOMPARE(QDir::currentPath(), QDir(fx->dir.path()).canonicalPath());
+
+    // The whole file, and the same with bytes after its end, load.
+    QFile tail(path);
+    QVERIFY(tail.open(QIODevice::WriteOnly));
+    tail.write(bytes + QByteArray("trailing data"));
+    tail.close();
+    dialogs->answers.push_back(path);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(fx->messages->shown.size(), 1);
+    QCOMPARE(window.view->image().size(), QSize(320, 240));
+    QVERIFY(logo->asBytes().startsWith("\xFF\xD8"));
 }
 
 QTEST_MAIN(TestPictureView)
