@@ -32,4 +32,4 @@ speak() {
 }
 
 speak track2.txt Track2.MP3 "The Main Window and Active Managerial Control"
-speak track3.txt Track3.MP3 "The SOPs of Your Facility"
+speak track3.txt Track3.MP3 "Writing Your SOPs in the SOP Designer"

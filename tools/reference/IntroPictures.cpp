@@ -4,10 +4,12 @@
 // a user sees (tools/intro-pictures.sh):
 //     velmora_intro_pictures <output folder> [<program folder>]
 //
-// Screen 1 is the main window; screen 2 the list of required SOPs, after a questionnaire that
-// a small restaurant might have answered.
-#include <authoring/VelmoraForm.h>
+// Screen 1 is the main window; screen 2 the SOP Designer on the first step of the shipped SOP
+// "Washing Hands", with some of the step's items ticked.
+#include <authoring/SOPMaker.h>
 #include <data/SOPData.h>
+#include <kit/widgets/DataGrid.h>
+#include <kit/widgets/DatasetTableModel.h>
 #include <kit/services/ModalScreens.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScriptedModalScreens.h>
@@ -23,17 +25,15 @@
 
 namespace {
 
-// The SOPs of the questions answered Yes: receiving, cooking, cooling, reheating, hot and cold
-// holding, date marking, allergens, thermometers.
+// A facility that has answered the questionnaire and recorded who writes "Washing Hands".
 bool prepareDatabase(QSqlQuery &q)
 {
     const char *statements[] = {
         "DELETE FROM Facility",
         "INSERT INTO Facility (FacilityName) VALUES ('Riverside Grill')",
-        "UPDATE Questions SET Completed = 1, Response = (SOPId IN (9, 12, 13, 14, 15, 16, 17,"
-        " 23, 26))",
-        "UPDATE SOPListing SET SOPRequired = (SOPId <= 8 OR SOPId IN (SELECT SOPId FROM "
-        "Questions WHERE Response = 1))"};
+        "UPDATE Questions SET Completed = 1, Response = 0",
+        "UPDATE SOPListing SET CreatedBy = 'Dana Whitfield', CreateDate = '2024-05-14' "
+        "WHERE SOPId = 1"};
     for (const char *statement : statements) {
         if (!q.exec(QString::fromLatin1(statement)))
             return false;
@@ -74,11 +74,19 @@ int main(int argc, char *argv[])
         main.show();
         ok = session.write(framed(session.shot(main)), QStringLiteral("training-1.png")) && ok;
 
-        TfrmVelmora list;
-        list.show();
-        Data->tblSOPListing->first();
-        ok = session.write(framed(session.shot(list)), QStringLiteral("training-2.png")) && ok;
-        list.hide();
+        kit::Table *sops = Data->tblSOPListing;
+        sops->first();
+        while (!sops->eof() && sops->fieldByName(QStringLiteral("SOPId"))->asInteger() != 1)
+            sops->next();
+        TfrmSOPMaker designer;
+        designer.show();
+        kit::DatasetTableModel *items = designer.grdLists->tableModel();
+        for (int row : {0, 2, 3})
+            items->setData(items->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        designer.grdLists->setCurrentIndex(items->index(1, 1));
+        ok = session.write(framed(session.shot(designer)), QStringLiteral("training-2.png"))
+             && ok;
+        designer.hide();
         main.hide();
     }
     delete Data;
