@@ -4,6 +4,7 @@
 #include "HelpResources.h"
 #include "LoadFoodLaw.h"
 #include "LoadTS.h"
+#include "TrainingSession.h"
 
 #include <kit/services/ScreenRegistry.h>
 
@@ -16,4 +17,6 @@ void registerReferenceScreens()
     kit::ScreenRegistry::add(QStringLiteral("TfrmFoodLaw"), [] { return new TfrmFoodLaw; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmLoadTraining"),
                              [] { return new TfrmLoadTraining; });
+    kit::ScreenRegistry::add(QStringLiteral("TfrmTrainingSession"),
+                             [] { return new TfrmTrainingSession; });
 }

@@ -86,12 +86,22 @@ QString ShotSession::database() const
 
 bool ShotSession::save(QWidget &window, const QString &name) const
 {
+    return write(shot(window), name);
+}
+
+QImage ShotSession::shot(QWidget &window) const
+{
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
         QThread::msleep(20);
     }
+    return window.grab().toImage();
+}
+
+bool ShotSession::write(const QImage &picture, const QString &name) const
+{
     const QString file = QDir(m_output).filePath(name);
-    const bool ok = window.grab().toImage().save(file, "PNG");
+    const bool ok = picture.save(file, "PNG");
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
     return ok;
 }

@@ -41,6 +41,9 @@ public:
 
     // Lets the window paint, then writes it to the output folder; reports what it wrote.
     bool save(QWidget &window, const QString &name) const;
+    // The window as painted once it has settled, and the writing of a picture as save() does.
+    QImage shot(QWidget &window) const;
+    bool write(const QImage &picture, const QString &name) const;
 
 private:
     QTemporaryDir m_work;
