@@ -144,7 +144,16 @@ void TfrmQuestionnaire::SetCompleted()
     questions->fieldByName(QStringLiteral("Response"))->setAsBoolean(
         fldResponse->itemIndex() == Yes);
     questions->fieldByName(QStringLiteral("Completed"))->setAsBoolean(true);
-    questions->post();
+    try {
+        questions->post();
+    } catch (...) {
+        // A database that cannot be written drops the answer it refused (the table browses
+        // again). Left on show, the answer would be saved again by the close, be refused again
+        // and hold the window open for good; the user picks it again to retry.
+        if (!questions->isEditing())
+            fldResponse->setItemIndex(NoAnswer);
+        throw;
+    }
 }
 
 void TfrmQuestionnaire::btnNextClick()

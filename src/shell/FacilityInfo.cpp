@@ -1,6 +1,7 @@
 #include "FacilityInfo.h"
 
 #include <data/SOPData.h>
+#include <kit/db/DbError.h>
 #include <kit/rtf/RtfText.h>
 #include <kit/services/ErrorGuard.h>
 #include <kit/services/Messages.h>
@@ -262,12 +263,13 @@ void TfrmFacilityInfo::btnSaveClick()
         if (facility->state() == kit::DatasetState::Browse)
             facility->edit();
         systemFont->setAsString(chosen);
-        refontTexts(Data->tblHelpFile, QStringLiteral("HelpTopic"),
-                    QStringLiteral("An Error Has Occured Saving Help Topic."));
-        refontTexts(Data->tblSOPData, QStringLiteral("Result"),
-                    QStringLiteral("An Error Has Occured Saving SOP Data Topic."));
-        refontTexts(Data->tblFoodCode, QStringLiteral("PrintVerbiage"),
-                    QStringLiteral("An Error Has Occured Saving Food Data Topic."));
+        if (refontTexts(Data->tblHelpFile, QStringLiteral("HelpTopic"),
+                        QStringLiteral("An Error Has Occured Saving Help Topic."))
+            && refontTexts(Data->tblSOPData, QStringLiteral("Result"),
+                           QStringLiteral("An Error Has Occured Saving SOP Data Topic."))) {
+            refontTexts(Data->tblFoodCode, QStringLiteral("PrintVerbiage"),
+                        QStringLiteral("An Error Has Occured Saving Food Data Topic."));
+        }
     }
 
     if (facility->state() != kit::DatasetState::Browse) {
@@ -281,7 +283,7 @@ void TfrmFacilityInfo::btnSaveClick()
     }
 }
 
-void TfrmFacilityInfo::refontTexts(kit::Table *table, const QString &memoField,
+bool TfrmFacilityInfo::refontTexts(kit::Table *table, const QString &memoField,
                                    const QString &failure)
 {
     kit::Table *facility = Data->tblFacility;
@@ -304,12 +306,19 @@ void TfrmFacilityInfo::refontTexts(kit::Table *table, const QString &memoField,
             memo->setAsString(QString::fromLatin1(converted));
             try {
                 table->post();
+            } catch (const kit::DbError &error) {
+                kit::Messages::instance().showMessage(failure);
+                // A database that cannot be written at all would refuse every text after this
+                // one, each with a message of its own: the re-font ends here.
+                if (error.isReadOnly())
+                    return false;
             } catch (const std::exception &) {
                 kit::Messages::instance().showMessage(failure);
             }
         }
         table->next();
     }
+    return true;
 }
 
 void TfrmFacilityInfo::btnCloseClick()

@@ -62,6 +62,7 @@ protected:
 private:
     kit::DbLineEdit *boundEdit(const char *name, const QString &field, int width);
     void buildLayout();
-    // Rewrites every non-empty memo of one component to the facility's font.
-    void refontTexts(kit::Table *table, const QString &memoField, const QString &failure);
+    // Rewrites every non-empty memo of one component to the facility's font; false when the
+    // database cannot be written at all, which ends the re-font at its first text.
+    bool refontTexts(kit::Table *table, const QString &memoField, const QString &failure);
 };

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void questionText();
     void help();
     void failingSaveKeepsWindowOpen();
+    void readOnlyDatabaseRefusesTheAnswerOnce();
     void failingShowStillOpens();
     void keyboard();
     void mainWindow_data();
@@ -585,6 +586,30 @@ void tst_Questionnaire::failingSaveKeepsWindowOpen()
     QVERIFY(form->close());
     QVERIFY(!form->isVisible());
     QCOMPARE(storedAnswers(), QStringLiteral("Y..."));
+}
+
+// A database that cannot be written refuses the answer once: the question then shows no
+// answer, so that neither the close nor a move tries the refused answer again.
+void tst_Questionnaire::readOnlyDatabaseRefusesTheAnswerOnce()
+{
+    auto form = openForm(QStringLiteral("N..."));
+    QCOMPARE(m_messages->shown.size(), 1); // the first unanswered question is shown
+    m_messages->shown.clear();
+    form->btnPrior->click();
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Cooling"));
+    Data->nxDatabase->exec(QStringLiteral("PRAGMA query_only = ON"));
+    form->fldResponse->setItemIndex(Yes);
+    form->btnNext->click();
+    QCOMPARE(m_messages->shown.size(), 1);
+    QVERIFY2(m_messages->shown.first().endsWith(QStringLiteral("readonly database")),
+             qPrintable(m_messages->shown.first()));
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Cooling"));
+    QCOMPARE(form->fldResponse->itemIndex(), -1);
+    QCOMPARE(Data->tblQuestions->state(), kit::DatasetState::Browse);
+    form->btnClose->click();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(storedAnswers(), QStringLiteral("N..."));
 }
 
 // An error while the window is being shown is reported, and the window opens all the same.

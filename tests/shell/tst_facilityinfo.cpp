@@ -89,6 +89,7 @@ private Q_SLOTS:
     void damagedTextsKeepTheirStoredForm();
     void failedTextPostIsReportedAndTheLoopGoesOn();
     void failedFacilityPostIsReportedAndCancelled();
+    void readOnlyDatabaseEndsTheRefontAtItsFirstText();
     void fontSizeEntry_data();
     void fontSizeEntry();
     void cancelDiscardsTypedChanges();
@@ -489,6 +490,26 @@ void tst_FacilityInfo::failedFacilityPostIsReportedAndCancelled()
     QCOMPARE(Data->tblFacility->state(), kit::DatasetState::Browse);
     QCOMPARE(fieldValue(Data->tblFacility, QStringLiteral("Phone")).toString(),
              QStringLiteral("555-0100"));
+}
+
+// A database that cannot be written refuses every text of the re-font: the first refusal is
+// reported and ends it, instead of one message per text of the catalogue.
+void tst_FacilityInfo::readOnlyDatabaseEndsTheRefontAtItsFirstText()
+{
+    seedTexts();
+    seedFacility(arialEntry(), 12);
+    auto screen = openScreen();
+    Data->nxDatabase->exec(QStringLiteral("PRAGMA query_only = ON"));
+    screen->fldFontType->selectByName(otherFont());
+    close(*screen, screen->btnSave);
+    QCOMPARE(m_fixture.messages->shown,
+             (QStringList{QStringLiteral("An Error Has Occured Saving Help Topic."),
+                          QStringLiteral("An Error Has Occured Saving Facility Information.")}));
+    QVERIFY(!screen->isVisible());
+    for (kit::Table *t : {Data->tblFacility, Data->tblHelpFile, Data->tblSOPData,
+                          Data->tblFoodCode})
+        QCOMPARE(t->state(), kit::DatasetState::Browse);
+    QCOMPARE(memoAt(Data->tblSOPData, QStringLiteral("Result"), 0), kRtf);
 }
 
 void tst_FacilityInfo::fontSizeEntry_data()

@@ -87,6 +87,12 @@ void Database::disconnect()
     m_statements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        // At rest the database goes back to the rollback journal: left in WAL mode, it could
+        // not even be read once its folder is read-only (SQLite would have to create its
+        // shared-memory file beside it). Where it cannot be switched (read-only, another
+        // connection open) it stays as it is, without waiting for the other connection.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout=0"));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connectionName);

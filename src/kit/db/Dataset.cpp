@@ -410,6 +410,14 @@ void Dataset::post()
         row = m_buffer;
         writeRecord(row, inserting, m_changed);
         transaction.commit();
+    } catch (const DbError &error) {
+        m_posting = false;
+        // A database that cannot be written at all will refuse this record at every later
+        // try, and every move, close and screen would post it again and be refused again:
+        // the change is dropped with the one refusal that reports it.
+        if (error.isReadOnly() && isEditing())
+            cancel();
+        throw;
     } catch (...) {
         m_posting = false;
         throw;

@@ -57,7 +57,9 @@ struct Row
 // Editing: edit() copies the current record into an edit buffer (on an empty dataset it inserts),
 // insert() starts a new record before the current one, and the AfterInsert handler runs at once,
 // before the new record is announced. post() runs BeforePost, then writes the record in one
-// transaction; when BeforePost or the write throws, nothing is written and the state stays.
+// transaction; when BeforePost or the write throws, nothing is written and the state stays, so
+// that the user can try again or cancel; only a write that the database refuses because it
+// cannot be written at all (DbError::isReadOnly) drops the change, which could never be stored.
 // cancel() drops the buffer. Any move, refresh, range, filter, index change or keyed search first
 // ends a pending edit: a record with a changed field is posted, an unchanged one cancelled. Values
 // written by AfterInsert count as changes, so a new record holding only its defaults is posted. An

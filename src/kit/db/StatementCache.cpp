@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+static_assert(kit::DbError::SqliteReadOnly == SQLITE_READONLY);
+
 namespace kit {
 
 StatementCache::~StatementCache()
@@ -71,10 +73,14 @@ qint64 StatementCache::lastInsertRowid() const
 void StatementCache::stepOnce(sqlite3_stmt *statement, const QString &context)
 {
     const int rc = sqlite3_step(statement);
-    const QString message = (rc == SQLITE_DONE || rc == SQLITE_ROW) ? QString() : error();
+    const bool failed = rc != SQLITE_DONE && rc != SQLITE_ROW;
+    const QString message = failed ? error() : QString();
+    const int code = failed && m_handle ? sqlite3_extended_errcode(m_handle) : 0;
     sqlite3_reset(statement);
-    if (!message.isEmpty())
-        throw DbError(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
+    if (failed) {
+        throw DbError(context.isEmpty() ? message : context + QStringLiteral(": ") + message,
+                      code);
+    }
 }
 
 void StatementCache::exec(const QString &sql)
