@@ -1,6 +1,7 @@
 #include "HelpDocumentPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -67,6 +68,15 @@ bool staysInside(const QString &path, const QString &root)
     return true;
 }
 
+// Whether the file holds a PDF document: readers look for its header in the first kilobyte.
+bool holdsPdf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the desktop reports a file it cannot read
+    return file.read(1024).contains("%PDF-");
+}
+
 } // namespace
 
 HelpDocumentPath::Result HelpDocumentPath::resolve(const QString &appPath,
@@ -96,6 +106,13 @@ HelpDocumentPath::Result HelpDocumentPath::resolve(const QString &appPath,
     const QString found = withExtensionFound(path, extension);
     if (!staysInside(found, root))
         return {QString(), outside};
+    if (extension.compare(QLatin1String(".PDF"), Qt::CaseInsensitive) == 0
+        && QFileInfo(found).isFile() && !holdsPdf(found)) {
+        return {QString(),
+                QStringLiteral("The document \"%1\" cannot be opened: the file is not a PDF "
+                               "document.")
+                    .arg(shown)};
+    }
     return {found, QString()};
 }
 

@@ -13,8 +13,9 @@
 // DocPath and DocName come from the database, so they are not trusted: a path that leaves the
 // HelpResources folder (a ".." step, an absolute path, a symbolic link to a place outside it)
 // or that is longer than the 255 characters the desktop was ever handed is refused, with a
-// message naming the document. A document that is merely missing is not refused here: the
-// desktop reports it.
+// message naming the document. So is a PDF document whose file is there but holds no PDF (a
+// damaged copy): the desktop would hand it to some other program, or to none. A document that
+// is merely missing is not refused here: the desktop reports it.
 class HelpDocumentPath
 {
 public:

@@ -396,9 +396,10 @@ void tst_Road::playResources(QDialog &dialog)
     QCOMPARE(form.lblSOPName->text(), m_textSop.name);
 
     // A document of the SOP, or of the whole catalogue, opened with the desktop's viewer.
+    QTabBar *tabs = form.ntbHelp->tabBar();
     kit::DataGrid *documents = form.grdHelpDocs;
     if (documents->model()->rowCount() == 0) {
-        ProgramFixture::clickAt(form.ntbHelp->tabBar(), form.ntbHelp->tabBar()->tabRect(2).center());
+        ProgramFixture::clickAt(tabs, tabs->tabRect(2).center());
         documents = form.wwDBGrid1;
     }
     QVERIFY(documents->model()->rowCount() > 0);
@@ -409,7 +410,7 @@ void tst_Road::playResources(QDialog &dialog)
     QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(pdf.fileName()));
     QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
 
-    ProgramFixture::clickAt(form.ntbHelp->tabBar(), form.ntbHelp->tabBar()->tabRect(1).center());
+    ProgramFixture::clickAt(tabs, tabs->tabRect(1).center());
     QCOMPARE(form.ntbHelp->currentWidget(), form.TabSheet3);
     QVERIFY(form.wwDBRichEdit1->toPlainText().size() > 1000);
 

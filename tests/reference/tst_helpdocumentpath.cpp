@@ -23,6 +23,8 @@ private Q_SLOTS:
     void lengthLimit();
     void longNamesAreShortenedInTheMessage();
     void missingFolderIsNotRefused();
+    void fileThatHoldsNoPdf_data();
+    void fileThatHoldsNoPdf();
 
 private:
     QString appPath() const { return m_dir->filePath(QStringLiteral("app")) + QLatin1Char('/'); }
@@ -35,6 +37,8 @@ private:
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(path.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive) ? "%PDF-1.4\n"
+                                                                              : "{\\rtf1 }");
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -192,6 +196,43 @@ void tst_HelpDocumentPath::missingFolderIsNotRefused()
         bare, QStringLiteral("Logs\\"), QStringLiteral("Cooling Log"), QStringLiteral(".PDF"));
     QVERIFY(!r.isRefused());
     QCOMPARE(r.path, bare + QStringLiteral("HelpResources/Logs/Cooling Log.PDF"));
+}
+
+void tst_HelpDocumentPath::fileThatHoldsNoPdf_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("text") << QByteArray("Cooling log, page 1\n").repeated(80) << true;
+    QTest::newRow("RTF under the PDF's name") << QByteArray("{\\rtf1\\ansi Log}") << true;
+    QTest::newRow("PDF") << QByteArray("%PDF-1.7\n%\xe2\xe3\n1 0 obj") << false;
+    // Readers find the header within the first kilobyte.
+    QTest::newRow("PDF after a few bytes") << QByteArray(300, ' ') + "%PDF-1.4\n" << false;
+    QTest::newRow("PDF header too late") << QByteArray(2000, ' ') + "%PDF-1.4\n" << true;
+}
+
+// A damaged copy of a PDF document is refused with a message naming it; the desktop would hand
+// it to some other program, or to none. The RTF documents are left to the desktop.
+void tst_HelpDocumentPath::fileThatHoldsNoPdf()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, refused);
+    for (const char *extension : {".PDF", ".RTF"}) {
+        QFile file(help(QStringLiteral("Logs/Cooling Log") + QLatin1String(extension)));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    const HelpDocumentPath::Result pdf = HelpDocumentPath::resolve(
+        appPath(), QStringLiteral("Logs\\"), QStringLiteral("Cooling Log"), QStringLiteral(".PDF"));
+    QCOMPARE(pdf.isRefused(), refused);
+    if (refused) {
+        QVERIFY(pdf.path.isEmpty());
+        QCOMPARE(pdf.refusal, QStringLiteral("The document \"Logs\\Cooling Log.PDF\" cannot be "
+                                             "opened: the file is not a PDF document."));
+    }
+    const HelpDocumentPath::Result rtf = HelpDocumentPath::resolve(
+        appPath(), QStringLiteral("Logs\\"), QStringLiteral("Cooling Log"), QStringLiteral(".RTF"));
+    QVERIFY(!rtf.isRefused());
 }
 
 QTEST_GUILESS_MAIN(tst_HelpDocumentPath)
