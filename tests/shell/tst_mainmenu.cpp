@@ -1,4 +1,5 @@
 #include <data/SOPData.h>
+#include <kit/services/Help.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScreenRegistry.h>
@@ -180,7 +181,7 @@ void tst_MainMenu::windowAndMenu()
 {
     TfrmMainMenu w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Velmora  "));
-    QCOMPARE(w.property("helpContext").toInt(), 10);
+    QCOMPARE(w.property(kit::Help::ContextProperty).toInt(), 10);
     SmoothMenu *menu = w.AdvSmoothMenu1;
     QCOMPARE(menu->count(), 5);
     const QStringList captions = {"Introduction", "Custom SOP Designer", "Contact Information",
