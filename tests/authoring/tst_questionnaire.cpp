@@ -5,6 +5,7 @@
 #include <kit/richedit/DbRichEdit.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScriptedModalScreens.h>
+#include <kit/services/Help.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedHelp.h>
@@ -556,7 +557,7 @@ void tst_Questionnaire::questionText()
 void tst_Questionnaire::help()
 {
     auto form = openForm(QStringLiteral("...."));
-    QCOMPARE(form->property("helpContext").toInt(), 20);
+    QCOMPARE(form->property(kit::Help::ContextProperty).toInt(), 20);
     form->fldResponse->setItemIndex(Yes);
     form->Button1->click();
     QCOMPARE(m_help->contexts, QList<int>{20});

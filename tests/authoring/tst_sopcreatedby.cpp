@@ -95,7 +95,8 @@ void tst_SOPCreatedBy::layout()
     QCOMPARE(d->windowTitle(), QStringLiteral("SOP Information"));
     QCOMPARE(d->size(), QSize(678, 250));
     QCOMPARE(d->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(d->font().pointSize(), 12);
+    // 12 points: 16 pixels.
+    QCOMPARE(d->font().pixelSize(), 16);
     const std::pair<QLabel *, QWidget *> pairs[] = {{d->Label1, d->fldCreatedBy},
                                                     {d->Label2, d->fldCrateDate},
                                                     {d->Label3, d->wwDBEdit1},
