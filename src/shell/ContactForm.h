@@ -17,7 +17,7 @@ class PictureView;
 // numbers, county, web address and logo. In authoring mode (one opening after a click on the main
 // window's hidden switch) the address fields are writable and a logo can be loaded.
 //
-// Names: Image1 shows the authority's logo; imgLoaded is a hidden view that reads the picture
+// Name map: Image1 shows the authority's logo; imgLoaded is a hidden view that reads the picture
 // file of Load Image; Panel1 is the sunken banner panel; fldFacName is the list of authorities;
 // fldWebSite is the link, fldWebLink the stored web address (authoring mode only); Button1 is
 // "Close Form".

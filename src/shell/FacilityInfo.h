@@ -19,7 +19,7 @@ class Table;
 // tblFacility. Saving can re-font every stored help text, step result and food-code print
 // wording to the facility's font.
 //
-// Names: imgLoaded shows the logo (the picture last loaded or stored); fldWebSite holds the
+// Name map: imgLoaded shows the logo (the picture last loaded or stored); fldWebSite holds the
 // address captioned "Email"; fldFontType is the list of fonts, fldFontSize the size in points.
 class TfrmFacilityInfo : public kit::Screen
 {

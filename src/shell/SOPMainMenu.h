@@ -16,7 +16,7 @@ class LinkLabel;
 // authoring switch. It owns no data; it connects the database when it is first shown, runs the
 // start-up sequence of screens and opens every other screen by its class name.
 //
-// Names: Label1 is the hidden authoring switch (an invisible, clickable area); AdvSmoothMenu1
+// Name map: Label1 is the hidden authoring switch (an invisible, clickable area); AdvSmoothMenu1
 // is the menu bar; RzStatusBar1 the status line with Label2 ("Press F1 for help"), RzURLLabel1
 // (the publisher's web address) and Label3 (the version); btnFoodCode, Button1 and Button2 are
 // the authoring buttons "Load Food Code", "Load Training Screens" and "Define SOP Steps".
