@@ -13,7 +13,7 @@ class tst_QuestPrompt : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void paragraphs();
     void typography();
     void boldWordsOnly();

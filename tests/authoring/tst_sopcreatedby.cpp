@@ -45,7 +45,7 @@ class tst_SOPCreatedBy : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 

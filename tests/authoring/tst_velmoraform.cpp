@@ -84,7 +84,7 @@ class tst_VelmoraForm : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
     void init();
     void cleanup();

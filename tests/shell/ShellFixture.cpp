@@ -5,6 +5,7 @@
 #include <FixtureDatabase.h>
 #include <kit/services/HelpViewer.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,9 +26,7 @@ void ShellFixture::setUp()
     QDir().mkdir(QStringLiteral("Data"));
     QDir().mkdir(QStringLiteral("app"));
     velmora::test::createDatabaseFromSchema(TData::databaseFileName());
-    auto scripted = std::make_unique<kit::ScriptedMessages>();
-    messages = scripted.get();
-    kit::Messages::install(std::move(scripted));
+    messages = m_messages.emplace().get();
     Data = new TData;
 }
 
@@ -47,7 +46,7 @@ void ShellFixture::tearDown()
 {
     delete Data;
     Data = nullptr;
-    kit::Messages::install(nullptr);
+    m_messages.reset();
     messages = nullptr;
     QDir::setCurrent(m_previousDir);
     m_dir.reset();
@@ -59,13 +58,23 @@ void ShellFixture::exec(const QStringList &statements)
                                  statements);
 }
 
-QString ShellFixture::writeJpeg(const QString &name, int width, int height,
-                                Qt::GlobalColor colour)
+QByteArray ShellFixture::jpegBytes(int width, int height, Qt::GlobalColor colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG"))
+        throw std::runtime_error("cannot encode the JPEG fixture");
+    return bytes;
+}
+
+QString ShellFixture::writeJpeg(const QString &name, int width, int height, Qt::GlobalColor colour)
+{
     const QString file = QDir(m_dir->path()).filePath(name);
-    if (!image.save(file, "JPEG"))
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(jpegBytes(width, height, colour)) < 0)
         throw std::runtime_error("cannot write the JPEG fixture");
     return file;
 }

@@ -16,28 +16,17 @@
 #include <shell/ShellScreens.h>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QWheelEvent>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
+#include <optional>
 
 namespace {
-
-QByteArray jpegBytes(int width, int height, Qt::GlobalColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
 
 // What a user's pick in the drop-down list does: the list hides, then reports the picked row
 // (none for -1), and the close-up follows once events are processed.
@@ -63,7 +52,7 @@ class tst_ContactForm : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -86,9 +75,12 @@ private Q_SLOTS:
     void hiddenSwitchThenMenuItem();
 
 private:
+    // The screen, shown and active; null when it never became active.
     std::unique_ptr<TfrmContactInformation> openScreen();
 
     ShellFixture m_fixture;
+    std::optional<kit::ScopedService<kit::FileDialogs, kit::ScriptedFileDialogs>> m_dialogsGuard;
+    std::optional<kit::ScopedService<kit::Shell, kit::ScriptedShell>> m_shellGuard;
     kit::ScriptedFileDialogs *m_dialogs = nullptr;
     kit::ScriptedShell *m_shell = nullptr;
 };
@@ -96,12 +88,8 @@ private:
 void tst_ContactForm::init()
 {
     m_fixture.setUp();
-    auto dialogs = std::make_unique<kit::ScriptedFileDialogs>();
-    m_dialogs = dialogs.get();
-    kit::FileDialogs::install(std::move(dialogs));
-    auto shell = std::make_unique<kit::ScriptedShell>();
-    m_shell = shell.get();
-    kit::Shell::install(std::move(shell));
+    m_dialogs = m_dialogsGuard.emplace().get();
+    m_shell = m_shellGuard.emplace().get();
     m_fixture.exec(
         {QStringLiteral("INSERT INTO Organization (FacilityName, Address, Address2, City, State, "
                         "ZipCode, Phone, County, FaxNumber, WebSite, OrgLogo) VALUES "
@@ -110,13 +98,15 @@ void tst_ContactForm::init()
                         " X'%1'),"
                         "('Department of Agriculture', '1 Capitol Way', NULL, 'Capital', 'BR',"
                         " '10002', '555-0201', 'Hill', NULL, '   ', NULL)")
-             .arg(QString::fromLatin1(jpegBytes(20, 10, Qt::red).toHex()))});
+             .arg(QString::fromLatin1(ShellFixture::jpegBytes(20, 10, Qt::red).toHex()))});
 }
 
 void tst_ContactForm::cleanup()
 {
-    kit::Shell::install(nullptr);
-    kit::FileDialogs::install(nullptr);
+    m_shellGuard.reset();
+    m_dialogsGuard.reset();
+    m_shell = nullptr;
+    m_dialogs = nullptr;
     m_fixture.tearDown();
 }
 
@@ -127,8 +117,9 @@ std::unique_ptr<TfrmContactInformation> tst_ContactForm::openScreen()
     auto screen = std::make_unique<TfrmContactInformation>();
     screen->show();
     screen->activateWindow();
+    // A window that is not active takes no typed keys: the test could not do what it says.
     if (!QTest::qWaitForWindowActive(screen.get()))
-        qWarning("the screen did not become active");
+        return nullptr;
     return screen;
 }
 
@@ -156,6 +147,7 @@ void tst_ContactForm::places()
     m_fixture.connect();
     Data->AuthoringMode = true;
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->size(), QSize(475, 349));
     ShellFixture::comparePlace(*screen);
 }
@@ -163,6 +155,7 @@ void tst_ContactForm::places()
 void tst_ContactForm::plainMode()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->windowTitle(), QStringLiteral("Contact Information"));
     QCOMPARE(screen->helpContext(), 30);
     QCOMPARE(screen->lblBanner->text(), QStringLiteral("VELMORA"));
@@ -197,6 +190,7 @@ void tst_ContactForm::authoringModeForOneOpening()
     Data->AuthoringMode = true;
     {
         auto screen = openScreen();
+        QVERIFY(screen);
         for (kit::DbLineEdit *edit : {screen->fldAddress, screen->fldAddress2, screen->fldCity,
                                       screen->fldState, screen->fldZip, screen->fldPhone,
                                       screen->fldFax, screen->fldCounty})
@@ -221,6 +215,7 @@ void tst_ContactForm::authoringModeForOneOpening()
         QCOMPARE(org(QStringLiteral("County"))->asString(), QStringLiteral("Lakeside"));
     }
     auto again = openScreen();
+    QVERIFY(again);
     QVERIFY(again->fldCounty->isReadOnly());
     QVERIFY(again->btnLoadImage->isHidden());
 }
@@ -233,6 +228,7 @@ void tst_ContactForm::failedPostOnCloseStillCloses()
     m_fixture.connect();
     Data->AuthoringMode = true;
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldCounty->setFocus();
     screen->fldCounty->selectAll();
     QTest::keyClicks(screen->fldCounty, QStringLiteral("Lakeside"));
@@ -250,6 +246,7 @@ void tst_ContactForm::failedPostOnCloseStillCloses()
 void tst_ContactForm::pickAnotherAuthority()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     pick(*screen->fldFacName, 1);
 
     QCOMPARE(org(QStringLiteral("FacilityName"))->asString(),
@@ -266,6 +263,7 @@ void tst_ContactForm::pickAnotherAuthority()
 void tst_ContactForm::closeUpWithoutPickRefreshes()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     // The stored address changes behind the screen's back; closing the list shows it.
     screen->fldWebSite->setText(QString());
     screen->Image1->blank();
@@ -289,6 +287,7 @@ void tst_ContactForm::everyChangeOfAuthorityRefreshesLinkAndLogo()
     m_fixture.exec({QStringLiteral("UPDATE Organization SET WebSite = 'https://agri.example.gov' "
                                    "WHERE FacilityName = 'Department of Agriculture'")});
     auto screen = openScreen();
+    QVERIFY(screen);
     kit::LookupCombo *list = screen->fldFacName;
     const auto turn = [&](bool down) {
         if (how == QLatin1String("keys")) {
@@ -324,6 +323,7 @@ void tst_ContactForm::blankWebAddress()
     m_fixture.connect();
     Data->tblOrganization->last();
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->fldFacName->shownText(), QStringLiteral("Department of Agriculture"));
     QVERIFY(screen->fldWebSite->text().isEmpty());
     QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
@@ -350,6 +350,7 @@ void tst_ContactForm::linkOpensOnlyWebAndMail()
     QFETCH(QString, opened);
     m_fixture.exec({QStringLiteral("UPDATE Organization SET WebSite = '%1'").arg(address)});
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->fldWebSite->text(), address);
     QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
     if (opened.isEmpty()) {
@@ -366,6 +367,7 @@ void tst_ContactForm::loadImageStoresTheViewsEncoding()
     m_fixture.connect();
     Data->AuthoringMode = true;
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldPhone->setFocus();
     screen->fldPhone->selectAll();
     QTest::keyClicks(screen->fldPhone, QStringLiteral("555-0999"));
@@ -394,6 +396,7 @@ void tst_ContactForm::loadImageDialogCancelled()
     m_fixture.connect();
     Data->AuthoringMode = true;
     auto screen = openScreen();
+    QVERIFY(screen);
     const QByteArray before = org(QStringLiteral("OrgLogo"))->asBytes();
     QDir::setCurrent(m_fixture.path());
     QTest::mouseClick(screen->btnLoadImage, Qt::LeftButton);
@@ -407,10 +410,12 @@ void tst_ContactForm::keepsThePickBetweenOpenings()
 {
     {
         auto screen = openScreen();
+        QVERIFY(screen);
         pick(*screen->fldFacName, 1);
         screen->close();
     }
     auto again = openScreen();
+    QVERIFY(again);
     QCOMPARE(again->fldFacName->shownText(), QStringLiteral("Department of Agriculture"));
     QCOMPARE(again->fldCity->text(), QStringLiteral("Capital"));
 }
@@ -419,6 +424,7 @@ void tst_ContactForm::emptyTable()
 {
     m_fixture.exec({QStringLiteral("DELETE FROM Organization")});
     auto screen = openScreen();
+    QVERIFY(screen);
     QVERIFY(screen->Image1->isEmpty());
     QVERIFY(screen->fldWebSite->text().isEmpty());
     QVERIFY(m_fixture.messages->shown.isEmpty());

@@ -69,7 +69,7 @@ class tst_MainMenu : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -437,12 +437,15 @@ void tst_MainMenu::startWithoutDatabase()
     QDir(QStringLiteral("Data")).removeRecursively();
     TfrmMainMenu w;
     w.show();
-    // Every table is named; a closed facility table reads as no name, so the introduction
-    // opens, and the failing count of open questions ends the start-up with its own message.
-    // The window opens all the same.
-    QCOMPARE(m_messages->shown.size(), 18);
-    QCOMPARE(m_messages->shown.first(), QStringLiteral("tblFacility - Table: Facility"));
-    QCOMPARE(m_messages->shown.at(16), QStringLiteral("tblHelpDocs - Table: HelpDocs"));
+    // Every table is named, in the order the data module opens them; a closed facility table
+    // reads as no name, so the introduction opens, and the failing count of open questions
+    // ends the start-up with its own message. The window opens all the same.
+    QStringList tables;
+    for (const kit::Table *table : Data->tables())
+        tables << table->objectName() + QStringLiteral(" - Table: ") + table->tableName();
+    QCOMPARE(m_messages->shown.size(), tables.size() + 1);
+    QCOMPARE(m_messages->shown.mid(0, tables.size()), tables);
+    QVERIFY(!tables.contains(m_messages->shown.last()));
     QCOMPARE(m_opened, QStringList{"TfrmTrainingSession"});
     QVERIFY(w.isVisible());
     QVERIFY(Data->AuthoringAllowed);
@@ -450,9 +453,8 @@ void tst_MainMenu::startWithoutDatabase()
 
 void tst_MainMenu::f1OpensTheWindowsHelp()
 {
-    auto help = std::make_unique<kit::ScriptedHelp>();
-    kit::ScriptedHelp *scripted = help.get();
-    kit::Help::install(std::move(help));
+    kit::ScopedService<kit::Help, kit::ScriptedHelp> help;
+    // Removed from the application when it goes, also after a failed check.
     kit::HelpKeyFilter filter;
     qApp->installEventFilter(&filter);
 
@@ -464,10 +466,7 @@ void tst_MainMenu::f1OpensTheWindowsHelp()
     TfrmContactInformation contact;
     contact.show();
     QTest::keyClick(contact.Button1, Qt::Key_F1);
-    QCOMPARE(scripted->contexts, (QList<int>{10, 70, 30}));
-
-    qApp->removeEventFilter(&filter);
-    kit::Help::install(nullptr);
+    QCOMPARE(help->contexts, (QList<int>{10, 70, 30}));
 }
 
 void tst_MainMenu::helpPagesShipWithTheProgram_data()

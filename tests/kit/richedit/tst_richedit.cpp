@@ -35,6 +35,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
+
 using kit::RichEdit;
 using kit::RichEditWindow;
 using MA = kit::RichEdit::MenuAction;
@@ -80,6 +82,7 @@ private:
     template<typename T>
     T *openedDialog(MA action);
 
+    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messages;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<kit::SpellChecker> m_checker;
     std::unique_ptr<RichEdit> m_edit;
@@ -87,7 +90,7 @@ private:
 
 void tst_RichEdit::init()
 {
-    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    m_messages.emplace();
     m_dir = std::make_unique<QTemporaryDir>();
     m_checker = std::make_unique<kit::SpellChecker>(m_dir->path(),
                                                     kit::SpellChecker::defaultDictionaryBase());
@@ -102,7 +105,7 @@ void tst_RichEdit::cleanup()
     m_edit.reset();
     m_checker.reset();
     m_dir.reset();
-    kit::Messages::install(nullptr);
+    m_messages.reset();
 }
 
 void tst_RichEdit::select(const QString &word)
