@@ -58,6 +58,7 @@ private slots:
 
     void places_data();
     void places();
+    void bannerAndLink();
     void plainMode();
     void authoringModeForOneOpening();
     void failedPostOnCloseStillCloses();
@@ -137,6 +138,8 @@ void tst_ContactForm::places_data()
     ShellFixture::addPlace("fldPhone", 45, 231, 101);
     ShellFixture::addPlace("fldFax", 177, 231, 111);
     ShellFixture::addPlace("fldCounty", 303, 231, 136);
+    ShellFixture::addPlace("fldWebSite", 149, 269, 0);
+    ShellFixture::addPlace("lblWebSite", 117, 290, 0);
     ShellFixture::addPlace("fldWebLink", 115, 306, 241);
     ShellFixture::addPlace("btnLoadImage", 30, 308, 0);
     ShellFixture::addPlace("Button1", 372, 308, 75, 25);
@@ -150,6 +153,22 @@ void tst_ContactForm::places()
     QVERIFY(screen);
     QCOMPARE(screen->size(), QSize(475, 349));
     ShellFixture::comparePlace(*screen);
+}
+
+// The banner inside its panel; the link as wide as its text, so that only the address opens it,
+// and within the window.
+void tst_ContactForm::bannerAndLink()
+{
+    auto screen = openScreen();
+    QVERIFY(screen);
+    QCOMPARE(screen->lblBanner->parentWidget(), screen->Panel1);
+    QCOMPARE(screen->lblBanner->pos(), QPoint(102, 17));
+    QVERIFY(screen->Panel1->rect().contains(screen->lblBanner->geometry()));
+    const QRect link = screen->fldWebSite->geometry();
+    QCOMPARE(link.width(), screen->fldWebSite->sizeHint().width());
+    QVERIFY(screen->rect().contains(link));
+    pick(*screen->fldFacName, 1);
+    QCOMPARE(screen->fldWebSite->width(), screen->fldWebSite->sizeHint().width());
 }
 
 void tst_ContactForm::plainMode()

@@ -233,10 +233,23 @@ void tst_MainMenu::places()
                                  static_cast<QWidget *>(w->Label3)}) {
         QVERIFY2(place(w->RzStatusBar1).contains(place(label)), qPrintable(label->objectName()));
     }
+    // The status line's labels stand at their design lefts.
+    QCOMPARE(place(w->Label2).left(), 10);
+    QCOMPARE(place(w->RzURLLabel1).left(), 442);
+    QCOMPARE(place(w->Label3).left(), 925);
     // The hidden switch: an invisible area near the bottom left corner.
     QCOMPARE(place(w->Label1), QRect(5, 525, 126, 31));
-    for (const QWidget *button : {w->btnFoodCode, w->Button2, w->Button1})
-        QCOMPARE(place(button).size(), QSize(196, 25));
+    // The authoring buttons at their design places, whatever height the menu bar takes.
+    QCOMPARE(place(w->btnFoodCode), QRect(116, 205, 196, 25));
+    QCOMPARE(place(w->Button2), QRect(116, 245, 196, 25));
+    QCOMPARE(place(w->Button1), QRect(121, 285, 196, 25));
+    QVERIFY(place(w->AdvSmoothMenu1).bottom() < place(w->btnFoodCode).top());
+    // A larger window keeps them there, with the menu and the status line across its width.
+    w->resize(1400, 800);
+    QCOMPARE(place(w->btnFoodCode), QRect(116, 205, 196, 25));
+    QCOMPARE(place(w->Label1), QRect(5, 525, 126, 31));
+    QCOMPARE(place(w->AdvSmoothMenu1).width(), 1400);
+    QCOMPARE(place(w->RzStatusBar1).bottom(), 799);
 }
 
 void tst_MainMenu::startSettings()
