@@ -97,11 +97,7 @@ void ShellFixture::comparePlace(const QWidget &screen)
     const auto *widget = screen.findChild<QWidget *>(control);
     QVERIFY(widget);
     const QRect actual = widget->geometry();
-    // Text heights differ a little between fonts; the places may move by as much.
-    constexpr int slack = 4;
-    QVERIFY2(qAbs(actual.left() - place.left()) <= slack
-                 && qAbs(actual.top() - place.top()) <= slack,
-             qPrintable(QStringLiteral("at %1, %2").arg(actual.left()).arg(actual.top())));
+    QCOMPARE(actual.topLeft(), place.topLeft());
     if (place.width() > 0)
         QCOMPARE(actual.width(), place.width());
     if (place.height() > 0)

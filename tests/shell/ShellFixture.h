@@ -37,8 +37,9 @@ public:
 
     kit::ScriptedMessages *messages = nullptr;
 
-    // A data table of control places: the columns, one row (left, top and width; a height of 0
-    // is the control's own), and the check of the current row's control on an open screen.
+    // A data table of control places: the columns, one row (left, top and width; a width or
+    // height of 0 is the control's own), and the check of the current row's control on an open
+    // screen: exactly at its design place.
     static void addPlaceColumns();
     static void addPlace(const char *control, int left, int top, int width, int height = 0);
     static void comparePlace(const QWidget &screen);
