@@ -1,5 +1,6 @@
 #include "AuthoringScreens.h"
 
+#include "DefineSteps.h"
 #include "QuestPrompt.h"
 #include "Questionnaire.h"
 #include "SOPMaker.h"
@@ -15,4 +16,6 @@ void registerAuthoringScreens()
                              [] { return new TfrmQuestionnaire; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmVelmora"), [] { return new TfrmVelmora; });
     kit::ScreenRegistry::add(QStringLiteral("TfrmSOPMaker"), [] { return new TfrmSOPMaker; });
+    kit::ScreenRegistry::add(QStringLiteral("TfrmDefineSOPSteps"),
+                             [] { return new TfrmDefineSOPSteps; });
 }

@@ -2,8 +2,10 @@
 
 #include "NonRequired.h"
 #include "SOPCreatedBy.h"
+#include "SOPReport.h"
 
 #include <data/SOPData.h>
+#include <kit/report/ReportFileFormats.h>
 #include <kit/services/ErrorGuard.h>
 #include <kit/services/Messages.h>
 #include <kit/services/ModalScreens.h>
@@ -51,6 +53,7 @@ TfrmVelmora::TfrmVelmora(QWidget *parent)
     , btnCreatedBy(kit::placedButton(
           this, "btnCreatedBy", QStringLiteral("Created By"), {731, 416, 187, 32}))
     , Label1(kit::placed(new QLabel(this), "Label1", {26, 477, 655, 32}))
+    , m_sopReport(std::make_unique<SOPReport>())
 {
     setObjectName(QStringLiteral("frmVelmora"));
     setWindowTitle(QStringLiteral("List of Required Standard Operating Procedures"));
@@ -243,11 +246,10 @@ void TfrmVelmora::btnCreatedByClick()
 
 void TfrmVelmora::withdrawReportFileFormats()
 {
-    // The report engine is not part of this version: there is no print dialog to withdraw
-    // file formats from.
+    kit::ReportFileFormats::withdrawTextAndArchiveFormats();
 }
 
 void TfrmVelmora::printSop()
 {
-    say(QStringLiteral("This screen is not available in this version of Velmora."));
+    m_sopReport->btnPrintClick();
 }

@@ -2,7 +2,10 @@
 
 #include <kit/services/Screen.h>
 
+#include <memory>
+
 class QLabel;
+class SOPReport;
 class QPushButton;
 
 namespace kit {
@@ -69,4 +72,6 @@ private:
     void liftRequiredFilter();
 
     kit::Anchors *m_anchors;
+    // The printed SOP lives as long as the list: the fonts it was given stay between prints.
+    std::unique_ptr<SOPReport> m_sopReport;
 };

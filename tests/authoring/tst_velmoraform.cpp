@@ -36,8 +36,6 @@ const QString kAuthority = QStringLiteral("Please contact your Local Health Depa
                                           "information.");
 const QString kNameRequired = QStringLiteral("Created By Name and Date Required!");
 const QString kNoOptional = QStringLiteral("No optional SOPs are available, all are displayed!");
-const QString kNotAvailable =
-    QStringLiteral("This screen is not available in this version of Velmora.");
 
 // Screens of other parts, or not built yet, stand in as plain dialogs.
 const QStringList kStandIns = {"TfrmContactInformation", "TfrmFacilityInfo", "TfrmSOPMaker",
@@ -600,6 +598,11 @@ void tst_VelmoraForm::otherButtons()
         resourcesSop = currentSopId();
         return int(QDialog::Rejected);
     };
+    int printedSop = 0;
+    m_play["ReportPreview"] = [&](QDialog &) {
+        printedSop = currentSopId();
+        return int(QDialog::Accepted);
+    };
     openList([](TfrmVelmora &list) {
         pick(*list.grdSOPList, QStringLiteral("Cooling"));
         list.btnEditFacility->click();
@@ -607,9 +610,11 @@ void tst_VelmoraForm::otherButtons()
         list.btnPrint->click();
         QCOMPARE(list.windowTitle(), ::caption(SOPListFixture::RequiredCount));
     });
-    QCOMPARE(m_opened, (QStringList{"TfrmVelmora", "TfrmFacilityInfo", "TfrmHelpResources"}));
+    QCOMPARE(m_opened, (QStringList{"TfrmVelmora", "TfrmFacilityInfo", "TfrmHelpResources",
+                                    "ReportPreview"}));
     QCOMPARE(resourcesSop, 2);
-    QCOMPARE(m_fixture.messages->shown, QStringList{kNotAvailable});
+    QCOMPARE(printedSop, 2);
+    QVERIFY(m_fixture.messages->shown.isEmpty());
 }
 
 // The required filter is the list's own: once it closes, the main window's other screens see

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -65,6 +66,7 @@ private slots:
     void readerRejects();
     void builderRefusesUserData();
     void builderWithoutOptionalFiles();
+    void builderIntroPictures();
     void builderHelpDocuments_data();
     void builderHelpDocuments();
 };
@@ -339,6 +341,50 @@ void TstCatalogueBuilder::builderWithoutOptionalFiles()
     // A second run replaces the catalogue in place.
     CatalogueBuilder again(smallOptions(dir));
     QVERIFY2(again.run(), qPrintable(again.errors().join(QLatin1Char('\n'))));
+}
+
+void TstCatalogueBuilder::builderIntroPictures()
+{
+    // The introduction's screen shots are PNG files; the Training rows hold them as JPEG.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString src = dir.filePath(QStringLiteral("src"));
+    writeSmallSource(src);
+    QImage shot(400, 230, QImage::Format_RGB32);
+    shot.fill(QColor(0x20, 0x60, 0xa0));
+    QDir().mkpath(src + QStringLiteral("/intro"));
+    QVERIFY(shot.save(src + QStringLiteral("/intro/training-1.png"), "PNG"));
+    CatalogueBuilder builder(smallOptions(dir));
+    QVERIFY2(builder.run(), qPrintable(builder.errors().join(QLatin1Char('\n'))));
+    QCOMPARE(builder.warnings().filter(QStringLiteral("training-")),
+             QStringList{"intro/training-2.png is absent: drawn title picture"});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("intro"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("app/Data/Velmora.sqlite")));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT ItemPicture FROM Training ORDER BY ScreenOrder")));
+        QVERIFY(q.next());
+        const QByteArray jpeg = q.value(0).toByteArray();
+        QVERIFY(jpeg.startsWith("\xFF\xD8"));
+        QImage stored;
+        QVERIFY(stored.loadFromData(jpeg, "JPG"));
+        QCOMPARE(stored.size(), shot.size());
+        const QColor centre = stored.pixelColor(200, 115);
+        QVERIFY(qAbs(centre.red() - 0x20) < 6 && qAbs(centre.blue() - 0xa0) < 6);
+        QVERIFY(q.next());
+        QVERIFY(q.value(0).toByteArray().startsWith("\xFF\xD8"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("intro"));
+
+    // A file that holds no picture stops the build and is named.
+    writeFile(src + QStringLiteral("/intro/training-2.png"), "not a picture");
+    CatalogueBuilder broken(smallOptions(dir));
+    QVERIFY(!broken.run());
+    QVERIFY2(broken.errors().join(QLatin1Char('\n')).contains(QStringLiteral("training-2.png")),
+             qPrintable(broken.errors().join(QLatin1Char('\n'))));
 }
 
 void TstCatalogueBuilder::builderHelpDocuments_data()

@@ -4,6 +4,9 @@
 
 #include <FixtureDatabase.h>
 #include <kit/services/HelpViewer.h>
+#include <kit/services/ScopedService.h>
+#include <kit/services/ScreenRegistry.h>
+#include <kit/services/ScriptedModalScreens.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -102,6 +105,20 @@ void ShellFixture::comparePlace(const QWidget &screen)
         QCOMPARE(actual.width(), place.width());
     if (place.height() > 0)
         QCOMPARE(actual.height(), place.height());
+}
+
+void ShellFixture::checkOpensByName(const QString &className)
+{
+    QVERIFY(kit::ScreenRegistry::contains(className));
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    kit::ScreenRegistry::show(className);
+    QCOMPARE(screens->shown, QStringList{className});
+}
+
+void ShellFixture::filterToRequiredSops()
+{
+    Data->tblSOPListing->setFilter(QStringLiteral("SOPRequired = True"));
+    Data->tblSOPListing->setFiltered(true);
 }
 
 QList<QWidget *> ShellFixture::tabStops(QWidget &screen)

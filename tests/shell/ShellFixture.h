@@ -44,6 +44,12 @@ public:
     static void addPlace(const char *control, int left, int top, int width, int height = 0);
     static void comparePlace(const QWidget &screen);
 
+    // The screen registered under the class name opens through the registry, as the main window
+    // opens it.
+    static void checkOpensByName(const QString &className);
+    // The filter that the required-SOP list sets on tblSOPListing, as later screens find it.
+    static void filterToRequiredSops();
+
     // The controls that Tab visits on a screen, in order.
     static QList<QWidget *> tabStops(QWidget &screen);
     // The help page of a context ships in the program folder's "Help", with a heading.

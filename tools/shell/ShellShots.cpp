@@ -13,7 +13,6 @@
 #include <ShotSession.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QSqlQuery>
@@ -34,11 +33,7 @@ QByteArray sampleLogo()
     p.setFont(kit::pixelFont(QStringLiteral("DejaVu Serif"), 70, true));
     p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("RG"));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
+    return ShotSession::jpeg(image);
 }
 
 bool prepareDatabase(QSqlQuery &q)

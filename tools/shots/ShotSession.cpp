@@ -3,6 +3,7 @@
 #include <data/SOPData.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -61,6 +62,15 @@ void ShotSession::connectData() const
     Data->AppPath = m_appPath;
 }
 
+QByteArray ShotSession::jpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
 void ShotSession::standOn(kit::Table *table, int sopId)
 {
     for (table->first(); !table->eof(); table->next()) {
@@ -76,12 +86,22 @@ QString ShotSession::database() const
 
 bool ShotSession::save(QWidget &window, const QString &name) const
 {
+    return write(shot(window), name);
+}
+
+QImage ShotSession::shot(QWidget &window) const
+{
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
         QThread::msleep(20);
     }
+    return window.grab().toImage();
+}
+
+bool ShotSession::write(const QImage &picture, const QString &name) const
+{
     const QString file = QDir(m_output).filePath(name);
-    const bool ok = window.grab().toImage().save(file, "PNG");
+    const bool ok = picture.save(file, "PNG");
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
     return ok;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <functional>
 
+class QImage;
 class QSqlQuery;
 class QWidget;
 
@@ -32,11 +34,16 @@ public:
     // Creates the data module and connects it to the working copy as the program's start
     // does, authoring allowed and AppPath the program folder.
     void connectData() const;
+    // A sample picture as the program stores pictures: JPEG bytes.
+    static QByteArray jpeg(const QImage &image);
     // Makes the SOP with the given key current.
     static void standOn(kit::Table *table, int sopId);
 
     // Lets the window paint, then writes it to the output folder; reports what it wrote.
     bool save(QWidget &window, const QString &name) const;
+    // The window as painted once it has settled, and the writing of a picture as save() does.
+    QImage shot(QWidget &window) const;
+    bool write(const QImage &picture, const QString &name) const;
 
 private:
     QTemporaryDir m_work;

@@ -47,6 +47,9 @@ bool RichEdit::setRtf(const QByteArray &rtf)
     const bool intact = rtfToDocument(rtf, document());
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
+    // A text is read from its beginning: the caret the load left at its end would scroll the
+    // editor there as soon as it is shown.
+    setTextCursor(QTextCursor(document()));
     return intact;
 }
 

@@ -114,4 +114,25 @@ bool DesktopShell::openLocalFile(const QString &path)
     return true;
 }
 
+bool DesktopShell::mail(const QString &attachment, const QString &subject)
+{
+    // xdg-email returns once the mail program has the message, or at once with an error when
+    // there is none; a mail program that starts up may keep it longer, so it is left to run,
+    // owned by the application like the opener.
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start(QStringLiteral("xdg-email"),
+                   {QStringLiteral("--attach"), attachment, QStringLiteral("--subject"), subject});
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(5000))
+        return true;
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+}
+
 } // namespace kit

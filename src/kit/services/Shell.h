@@ -7,7 +7,7 @@
 
 namespace kit {
 
-// The desktop's default action for a document or web address.
+// The desktop's default action for a document or web address, and its mail program.
 class Shell
 {
 public:
@@ -16,6 +16,10 @@ public:
     // Hands the address to the desktop; returns whether the desktop accepted it.
     virtual bool open(const QUrl &url) = 0;
     bool openFile(const QString &path) { return open(QUrl::fromLocalFile(path)); }
+
+    // Opens a new message in the desktop's mail program with the file attached and the
+    // subject filled in; the user sends it from there. Returns whether a mail program took it.
+    virtual bool mail(const QString &attachment, const QString &subject) = 0;
 
     static Shell &instance();
     static std::unique_ptr<Shell> install(std::unique_ptr<Shell> shell);
@@ -28,6 +32,7 @@ public:
 //
 // The opener runs in the background: it may stay until the viewer it started is closed, and
 // its failure is reported when it ends. open() returns true once the file is handed over.
+// Mail goes to the desktop's mail program through xdg-email (xdg-utils).
 class DesktopShell : public Shell
 {
 public:
@@ -36,6 +41,7 @@ public:
     explicit DesktopShell(const QString &opener = defaultOpener());
 
     bool open(const QUrl &url) override;
+    bool mail(const QString &attachment, const QString &subject) override;
 
     // xdg-open where it is installed, otherwise empty.
     static QString defaultOpener();

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,7 @@ private slots:
     void init();
     void cleanup();
     void menuOffersEveryCommand();
+    void loadedTextShowsFromItsBeginning();
     void menuEnabling_data();
     void menuEnabling();
     void cutCopyPaste();
@@ -689,6 +691,30 @@ void tst_RichEdit::editorWindowTakesScreenButton()
     const qsizetype redo = actions.indexOf(window->action(QStringLiteral("redo")));
     QCOMPARE(actions.indexOf(placed), redo + 1);
     window->reject();
+}
+
+// A long text loaded into a shown editor is read from its first line, however it was scrolled.
+void tst_RichEdit::loadedTextShowsFromItsBeginning()
+{
+    RichEdit edit;
+    edit.resize(300, 120);
+    edit.show();
+    QByteArray rtf("{\\rtf1\\ansi ");
+    for (int i = 0; i < 200; ++i)
+        rtf += "Line " + QByteArray::number(i) + "\\par ";
+    rtf += '}';
+    edit.moveCursor(QTextCursor::End);
+    QVERIFY(edit.setRtf(rtf));
+    QCOMPARE(edit.textCursor().position(), 0);
+    QApplication::processEvents();
+    QCOMPARE(edit.verticalScrollBar()->value(), 0);
+    // Loaded again while scrolled to its end: back at the top.
+    edit.moveCursor(QTextCursor::End);
+    edit.ensureCursorVisible();
+    QVERIFY(edit.verticalScrollBar()->value() > 0);
+    QVERIFY(edit.setRtf(rtf));
+    QApplication::processEvents();
+    QCOMPARE(edit.verticalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(tst_RichEdit)
