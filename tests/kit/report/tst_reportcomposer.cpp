@@ -116,7 +116,7 @@ class tst_ReportComposer : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void pageNumbers();
     void noRecordIsOneBlankPage();
     void richTextRunsOverPageBreak();

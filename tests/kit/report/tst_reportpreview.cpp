@@ -79,7 +79,7 @@ class tst_ReportPreview : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
