@@ -1,6 +1,7 @@
 #include <data/SOPData.h>
 #include <kit/media/MultimediaPlayer.h>
 #include <kit/media/ScriptedAudioPlayers.h>
+#include <kit/services/Help.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScreenRegistry.h>
@@ -226,7 +227,7 @@ void tst_TrainingSession::window()
     QCOMPARE(screen->font().family(), QStringLiteral("Arial"));
     // Arial 10 points: 13 pixels.
     QCOMPARE(screen->font().pixelSize(), 13);
-    QCOMPARE(screen->property("helpContext").toInt(), 120);
+    QCOMPARE(screen->property(kit::Help::ContextProperty).toInt(), 120);
     QVERIFY(!screen->AudioList->isVisible());
     QCOMPARE(screen->AudioList->count(), 2);
     QCOMPARE(screen->AudioList->item(0)->text(), QStringLiteral("Track2.MP3"));
