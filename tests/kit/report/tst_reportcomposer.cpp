@@ -5,6 +5,7 @@
 #include <kit/report/Report.h>
 #include <kit/report/ReportDocument.h>
 #include <kit/report/ReportLine.h>
+#include <kit/report/ReportPainter.h>
 #include <kit/report/ReportPicture.h>
 #include <kit/report/ReportRegion.h>
 #include <kit/report/ReportRichText.h>
@@ -13,6 +14,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
+#include <QtMath>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -127,6 +130,7 @@ private Q_SLOTS:
     void regionMovesItsMembers();
     void autoSizeKeepsAlignment_data();
     void autoSizeKeepsAlignment();
+    void textWiderThanItsBoxIsCut();
     void groupsPrintHeaderAndFooter();
     void picture_data();
     void picture();
@@ -369,6 +373,45 @@ void tst_ReportComposer::autoSizeKeepsAlignment()
         QCOMPARE(qRound(t.bounds().center().x()), qRound(boxLeft + mm(7.4)));
     else
         QCOMPARE(qRound(t.bounds().right()), qRound(boxLeft + mm(14.8)));
+}
+
+// Whether any dark pixel of a page painted at one pixel per report unit lies in a rectangle.
+static bool inked(const kit::ReportPage &page, const QSize &size, const QRectF &area)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    kit::ReportPainter::paint(painter, page);
+    painter.end();
+    const QRect r = area.toAlignedRect().intersected(picture.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 160)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A text of fixed size prints within its box, so that a long name does not run over the label
+// beside it; a text sized to its text prints whole.
+void tst_ReportComposer::textWiderThanItsBoxIsCut()
+{
+    ReportFixture fixture;
+    fixture.sql({QStringLiteral("INSERT INTO Lines (Name) VALUES ('%1')")
+                     .arg(QStringLiteral("Wide ").repeated(30))});
+    RowsReport r(fixture);
+    r.name->setGeometry({0, 0, 40, 5});
+    ReportText *sized = r.detail->addLabel(QStringLiteral("sized"), {0, 8, 20, 5},
+                                           QStringLiteral("Wide ").repeated(10));
+    sized->setAutoSize(true);
+    const auto doc = r.report.compose();
+    const QSize size(qCeil(mm(215.9)), qCeil(pageHeight));
+    const kit::ReportPage &page = doc->pages.front();
+    const double boxRight = marginLeft + mm(40);
+    QVERIFY(inked(page, size, QRectF(marginLeft, marginTop, mm(40), mm(5))));
+    QVERIFY(!inked(page, size, QRectF(boxRight + 1, marginTop, mm(60), mm(5))));
+    QVERIFY(inked(page, size, QRectF(marginLeft + mm(20) + 1, marginTop + mm(8), mm(20), mm(5))));
 }
 
 void tst_ReportComposer::groupsPrintHeaderAndFooter()
