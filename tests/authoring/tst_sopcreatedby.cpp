@@ -62,6 +62,7 @@ private Q_SLOTS:
     void failingPostKeepsTheDialogOpen();
     void unreadableDateKeepsTheDialogOpen_data();
     void unreadableDateKeepsTheDialogOpen();
+    void unreadableDateKeepsTheFocus();
     void enterAndEscPressNoButton();
 
 private:
@@ -323,6 +324,35 @@ void tst_SOPCreatedBy::unreadableDateKeepsTheDialogOpen()
     QCOMPARE(d->result(), result);
     QCOMPARE(m_fixture.stored(2, "CreatedBy").toString(), QStringLiteral("Ann"));
     QCOMPARE(m_fixture.stored(2, "RevisedDate").toString(), QStringLiteral("2024-02-29"));
+}
+
+// Tab out of a date the picker cannot read: the report, then the picker again with the date
+// selected, so that what the user types next corrects it instead of landing in the reviser's
+// name.
+void tst_SOPCreatedBy::unreadableDateKeepsTheFocus()
+{
+    auto d = openDialog();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    QTest::keyClicks(d->fldCreatedBy, QStringLiteral("Ann"));
+    QTest::keyClick(d->fldCreatedBy, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->fldCrateDate);
+    QTest::keyClicks(d->fldCrateDate, QStringLiteral("2/30/24"));
+    QTest::keyClick(d->fldCrateDate, Qt::Key_Tab);
+    QCOMPARE(m_fixture.messages->shown,
+             QStringList{QStringLiteral("'2/30/24' is not a valid date")});
+    QTRY_COMPARE(QApplication::focusWidget(), d->fldCrateDate);
+    QCOMPARE(d->fldCrateDate->selectedText(), QStringLiteral("2/30/24"));
+
+    QTest::keyClicks(d->fldCrateDate, QStringLiteral("3/7/26"));
+    QTest::keyClick(d->fldCrateDate, Qt::Key_Tab);
+    QCOMPARE(m_fixture.messages->shown.size(), 1);
+    QCOMPARE(QApplication::focusWidget(), d->wwDBEdit1);
+    QVERIFY(d->wwDBEdit1->text().isEmpty());
+    d->btnNext->click();
+    QVERIFY(!d->isVisible());
+    QCOMPARE(m_fixture.stored(2, "CreateDate").toString(), QStringLiteral("2026-03-07"));
+    QVERIFY(m_fixture.stored(2, "RevisedBy").isNull());
 }
 
 void tst_SOPCreatedBy::enterAndEscPressNoButton()
