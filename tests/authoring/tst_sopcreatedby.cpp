@@ -55,6 +55,7 @@ private Q_SLOTS:
     void nothingTypedPostsNothing();
     void namesStopAtFifty_data();
     void namesStopAtFifty();
+    void longNamesShowFromTheirStart();
     void twoDigitYears_data();
     void twoDigitYears();
     void calendarPick();
@@ -197,6 +198,25 @@ void tst_SOPCreatedBy::namesStopAtFifty()
     QCOMPARE(edit->text(), typed.left(50));
     d->btnNext->click();
     QCOMPARE(m_fixture.stored(2, field).toString(), typed.left(50));
+}
+
+// A name wider than its box reads from its start when the box does not have the focus: as
+// stored when the dialog opens, and as typed once the user has moved on.
+void tst_SOPCreatedBy::longNamesShowFromTheirStart()
+{
+    const QString reviser = QStringLiteral("R").repeated(50);
+    m_fixture.exec({QStringLiteral("UPDATE SOPListing SET RevisedBy = '%1'").arg(reviser)});
+    Data->tblSOPListing->refresh();
+    standOn(2);
+    auto d = openDialog();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    QCOMPARE(d->wwDBEdit1->text(), reviser);
+    QCOMPARE(d->wwDBEdit1->cursorPosition(), 0);
+    QTest::keyClicks(d->fldCreatedBy, QStringLiteral("C").repeated(50));
+    QTest::keyClick(d->fldCreatedBy, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->fldCrateDate);
+    QCOMPARE(d->fldCreatedBy->cursorPosition(), 0);
 }
 
 void tst_SOPCreatedBy::twoDigitYears_data()

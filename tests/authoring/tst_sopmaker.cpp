@@ -46,6 +46,7 @@ private Q_SLOTS:
     void layout();
     void opening_data();
     void opening();
+    void longCreatorShowsFromItsStart();
     void stepsInOrder();
     void prefill_data();
     void prefill();
@@ -224,6 +225,19 @@ void tst_SOPMaker::opening()
     QCOMPARE(form->fldCreatedBy->text(), QStringLiteral("Pat Cook"));
     QCOMPARE(Data->tblSOPListing->fieldByName(QStringLiteral("SOPId"))->asInteger(), sop);
     QVERIFY(m_fixture->messages->shown.isEmpty());
+}
+
+// A creator's name longer than its box reads from its first letter, as typed, not from the
+// middle of a word.
+void tst_SOPMaker::longCreatorShowsFromItsStart()
+{
+    const QString name = QStringLiteral("WW ").repeated(16) + QStringLiteral("Wu");
+    m_fixture->sql({QStringLiteral("UPDATE SOPListing SET CreatedBy = '%1'").arg(name)});
+    auto form = open(1);
+    QCOMPARE(form->fldCreatedBy->text(), name);
+    QVERIFY(form->fldCreatedBy->fontMetrics().horizontalAdvance(name)
+            > form->fldCreatedBy->width());
+    QCOMPARE(form->fldCreatedBy->cursorPosition(), 0);
 }
 
 void tst_SOPMaker::stepsInOrder()

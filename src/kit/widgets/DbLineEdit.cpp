@@ -68,6 +68,9 @@ void DbLineEdit::showValue()
     const Field *f = field();
     setMaxLength(f && f->kind() == FieldKind::String && f->size() > 0 ? f->size() : 32767);
     setText(f ? textOf(*f, hasFocus()) : QString());
+    // A text wider than the box reads from its start, not from where setText() left the cursor.
+    if (!hasFocus())
+        setCursorPosition(0);
     setModified(false);
     m_loading = false;
 }
