@@ -5,6 +5,7 @@
 #include <authoring/VelmoraForm.h>
 #include <data/SOPData.h>
 #include <kit/richedit/DbRichEdit.h>
+#include <kit/rtf/RtfTextDocument.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedModalScreens.h>
 #include <kit/widgets/DataGrid.h>
@@ -20,6 +21,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -55,6 +58,7 @@ private Q_SLOTS:
     void noPrefill();
     void priorNeverPrefills();
     void typingStartsResult();
+    void boldItalicUnderlineFromTheKeyboard();
     void editStoredResult_data();
     void editStoredResult();
     void endOfSteps_data();
@@ -389,6 +393,43 @@ void tst_SOPMaker::typingStartsResult()
     QVERIFY(m_fixture->results().contains(QStringLiteral("1/25/1:The manager signs it.")));
     QCOMPARE(DesignerFixture::shownStep(*form), QStringLiteral("19T"));
     QCOMPARE(form->fldResults->toPlainText(), QString());
+}
+
+// Ctrl+B, Ctrl+I and Ctrl+U format what is typed next in the step's text, as in the editor
+// window, and the formatting is stored with the text.
+void tst_SOPMaker::boldItalicUnderlineFromTheKeyboard()
+{
+    auto form = open(1);
+    DesignerFixture::nextUntil(*form, QStringLiteral("25T"));
+    kit::DbRichEdit *edit = form->fldResults;
+    QTest::keyClicks(edit, QStringLiteral("Keep "));
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("hot"));
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral(" food"));
+    QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral(" hot"));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("Keep hot food hot"));
+    form->btnNext->click();
+
+    const QVariant stored = m_fixture->value(QStringLiteral(
+        "SELECT Result FROM SOPData WHERE SOPId = 1 AND SOPStepId = 25"));
+    QTextDocument doc;
+    kit::rtfToDocument(stored.toByteArray(), &doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Keep hot food hot"));
+    const auto formatAt = [&doc](int position) {
+        QTextCursor c(&doc);
+        c.setPosition(position + 1);
+        return c.charFormat();
+    };
+    QVERIFY(formatAt(5).fontWeight() >= QFont::Bold);       // "hot"
+    QVERIFY(formatAt(9).fontItalic());                       // "food"
+    QVERIFY(formatAt(9).fontWeight() < QFont::DemiBold);
+    QVERIFY(formatAt(14).fontUnderline());                   // the last "hot"
+    QVERIFY(!formatAt(14).fontItalic());
+    QVERIFY(formatAt(0).fontWeight() < QFont::DemiBold && !formatAt(0).fontItalic());
 }
 
 void tst_SOPMaker::editStoredResult_data()

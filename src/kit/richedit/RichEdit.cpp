@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QFontDialog>
 #include <QMenu>
 #include <QMetaEnum>
@@ -144,6 +145,26 @@ void RichEdit::changeEvent(QEvent *event)
     QTextEdit::changeEvent(event);
     if (event->type() == QEvent::ReadOnlyChange)
         updateActions();
+}
+
+void RichEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!isReadOnly()) {
+        const QTextCharFormat now = currentCharFormat();
+        QTextCharFormat change;
+        if (event->matches(QKeySequence::Bold))
+            change.setFontWeight(now.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+        else if (event->matches(QKeySequence::Italic))
+            change.setFontItalic(!now.fontItalic());
+        else if (event->matches(QKeySequence::Underline))
+            change.setFontUnderline(!now.fontUnderline());
+        if (change.propertyCount() > 0) {
+            mergeCurrentCharFormat(change);
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void RichEdit::contextMenuEvent(QContextMenuEvent *event)

@@ -53,6 +53,7 @@ private slots:
     void menuEnabling();
     void cutCopyPaste();
     void bulletToggles();
+    void formatKeysLeaveAReadOnlyTextAlone();
     void fontFromDialog();
     void paragraphFromDialog();
     void paragraphDialogKeepsHangingIndent();
@@ -201,6 +202,19 @@ void tst_RichEdit::bulletToggles()
     QVERIFY(!m_edit->document()->lastBlock().textList());
     m_edit->menuAction(MA::Bullet)->trigger();
     QVERIFY(!m_edit->textCursor().currentList());
+}
+
+// Ctrl+B on a text the user may not change changes nothing.
+void tst_RichEdit::formatKeysLeaveAReadOnlyTextAlone()
+{
+    m_edit->setReadOnly(true);
+    m_edit->selectAll();
+    QTest::keyClick(m_edit.get(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(m_edit.get(), Qt::Key_U, Qt::ControlModifier);
+    QVERIFY(!m_edit->document()->isModified());
+    QTextCursor c(m_edit->document());
+    c.setPosition(1);
+    QVERIFY(c.charFormat().fontWeight() < QFont::DemiBold);
 }
 
 void tst_RichEdit::fontFromDialog()
