@@ -15,6 +15,7 @@
 
 #include "DesignerFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void priorNeverPrefills();
     void typingStartsResult();
     void boldItalicUnderlineFromTheKeyboard();
+    void tabMovesThroughTheEditors();
     void editStoredResult_data();
     void editStoredResult();
     void endOfSteps_data();
@@ -430,6 +432,37 @@ void tst_SOPMaker::boldItalicUnderlineFromTheKeyboard()
     QVERIFY(formatAt(14).fontUnderline());                   // the last "hot"
     QVERIFY(!formatAt(14).fontItalic());
     QVERIFY(formatAt(0).fontWeight() < QFont::DemiBold && !formatAt(0).fontItalic());
+}
+
+// Without a mouse: Tab goes from "Next Step" through the instruction and the text to
+// "Cancel Changes" and leaves the instruction as it is, also where it may be edited; Ctrl+Tab
+// types a tab into the text.
+void tst_SOPMaker::tabMovesThroughTheEditors()
+{
+    auto form = open(1, true);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->btnNext);
+    QVERIFY(!form->fldStepDetails->isReadOnly());
+    const QString instruction = form->fldStepDetails->toPlainText();
+    const QString result = form->fldResults->toPlainText();
+    QTest::keyClick(form->btnNext, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->fldStepDetails);
+    QTest::keyClick(form->fldStepDetails, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->fldResults);
+    QCOMPARE(form->fldStepDetails->toPlainText(), instruction);
+    QCOMPARE(Data->tblSOPSteps->state(), kit::DatasetState::Browse);
+    QTest::keyClick(form->fldResults, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->btnCancelChanges);
+    QCOMPARE(form->fldResults->toPlainText(), result);
+    QTest::keyClick(form->btnCancelChanges, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->fldResults);
+
+    form->fldResults->moveCursor(QTextCursor::End);
+    QTest::keyClick(form->fldResults, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form->fldResults);
+    QCOMPARE(form->fldResults->toPlainText(), result + u'\t');
+    QCOMPARE(Data->tblSOPData->state(), kit::DatasetState::Edit);
 }
 
 void tst_SOPMaker::editStoredResult_data()

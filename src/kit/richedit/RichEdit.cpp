@@ -27,6 +27,9 @@ RichEdit::RichEdit(QWidget *parent)
     , m_windowCaption(QStringLiteral("Edit Rich Text"))
 {
     setAcceptRichText(true);
+    // Tab goes on to the next control, so a form can be worked without a mouse and Tab never
+    // lands in a text the user only reads; Ctrl+Tab types a tab.
+    setTabChangesFocus(true);
     createActions();
     connect(this, &QTextEdit::selectionChanged, this, &RichEdit::updateActions);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::updateActions);
@@ -149,6 +152,17 @@ void RichEdit::changeEvent(QEvent *event)
 
 void RichEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (tabChangesFocus() && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        // A Tab that found no control to go to is not typed either.
+        if (event->modifiers() != Qt::ControlModifier || event->key() != Qt::Key_Tab
+            || isReadOnly()) {
+            event->ignore();
+            return;
+        }
+        textCursor().insertText(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
     if (!isReadOnly()) {
         const QTextCharFormat now = currentCharFormat();
         QTextCharFormat change;
