@@ -51,7 +51,7 @@ void paintRichText(QPainter &p, const PageRichText &r, const ReportHighlight *hl
 {
     p.save();
     p.translate(r.origin.x(), r.origin.y() - r.top);
-    const QRectF clip(0, r.top, r.document->size().width(), r.bottom - r.top);
+    const QRectF clip(0, r.top, r.width(), r.bottom - r.top);
     p.setClipRect(clip, Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext context;
     // The layout also draws lines that only touch its clip: those belong to the pages before
