@@ -28,6 +28,7 @@ private Q_SLOTS:
     void radioGroupUnbound();
     void radioGroupBound();
     void fontListSortedAndSelectedByName();
+    void fontListFoundByTypingItsName();
     void linkAddresses_data();
     void linkAddresses();
     void linkClickOpensAndTurnsPurple();
@@ -150,6 +151,29 @@ void TestChoiceControls::fontListSortedAndSelectedByName()
     QCOMPARE(fonts.currentIndex(), -1);
     QCOMPARE(fonts.selectedName(), QString());
     QVERIFY(!fonts.selectByName(some.left(some.size() - 1)));
+}
+
+// Typing a family's name picks it, blanks included: "DejaVu Serif", not a pop-up at the blank.
+void TestChoiceControls::fontListFoundByTypingItsName()
+{
+    FontList fonts;
+    QString wanted;
+    for (int i = 0; i < fonts.count() && wanted.isEmpty(); ++i) {
+        const QString name = fonts.itemText(i);
+        const int blank = int(name.indexOf(u' '));
+        // A name whose first word begins an earlier entry as well, so that the blank decides.
+        if (blank > 0 && i > 0 && fonts.itemText(i - 1).startsWith(name.left(blank)))
+            wanted = name;
+    }
+    if (wanted.isEmpty())
+        QSKIP("no two installed families share a first word");
+    fonts.show();
+    fonts.setFocus();
+    QSignalSpy activated(&fonts, &QComboBox::textActivated);
+    QTest::keyClicks(&fonts, wanted);
+    QCOMPARE(fonts.selectedName(), wanted);
+    QVERIFY(!fonts.view()->isVisible());
+    QCOMPARE(activated.last().first().toString(), wanted);
 }
 
 void TestChoiceControls::linkAddresses_data()
