@@ -57,6 +57,8 @@ private slots:
     void menuEnabling();
     void cutCopyPaste();
     void bulletToggles();
+    void formatKeysLeaveAReadOnlyTextAlone();
+    void tabInTheEditorAndItsWindow();
     void fontFromDialog();
     void paragraphFromDialog();
     void paragraphDialogKeepsHangingIndent();
@@ -206,6 +208,36 @@ void tst_RichEdit::bulletToggles()
     QVERIFY(!m_edit->document()->lastBlock().textList());
     m_edit->menuAction(MA::Bullet)->trigger();
     QVERIFY(!m_edit->textCursor().currentList());
+}
+
+// Ctrl+B on a text the user may not change changes nothing.
+void tst_RichEdit::formatKeysLeaveAReadOnlyTextAlone()
+{
+    m_edit->setReadOnly(true);
+    m_edit->selectAll();
+    QTest::keyClick(m_edit.get(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(m_edit.get(), Qt::Key_U, Qt::ControlModifier);
+    QVERIFY(!m_edit->document()->isModified());
+    QTextCursor c(m_edit->document());
+    c.setPosition(1);
+    QVERIFY(c.charFormat().fontWeight() < QFont::DemiBold);
+}
+
+// Tab leaves the editor and Ctrl+Tab types a tab; the editor window, which is for writing,
+// takes Tab as a character.
+void tst_RichEdit::tabInTheEditorAndItsWindow()
+{
+    const QString text = m_edit->toPlainText();
+    m_edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(m_edit.get(), Qt::Key_Tab);
+    QCOMPARE(m_edit->toPlainText(), text);
+    QTest::keyClick(m_edit.get(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(m_edit->toPlainText(), text + u'\t');
+    RichEditWindow *window = m_edit->openEditorWindow();
+    window->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(window->editor(), Qt::Key_Tab);
+    QCOMPARE(window->editor()->toPlainText(), text + QStringLiteral("\t\t"));
+    window->reject();
 }
 
 void tst_RichEdit::fontFromDialog()

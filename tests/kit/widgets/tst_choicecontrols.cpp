@@ -30,6 +30,7 @@ private slots:
     void radioGroupUnbound();
     void radioGroupBound();
     void fontListSortedAndSelectedByName();
+    void fontListFoundByTypingItsName();
     void linkAddresses_data();
     void linkAddresses();
     void linkClickOpensAndTurnsPurple();
@@ -151,6 +152,29 @@ void tst_ChoiceControls::fontListSortedAndSelectedByName()
     QCOMPARE(fonts.currentIndex(), -1);
     QCOMPARE(fonts.selectedName(), QString());
     QVERIFY(!fonts.selectByName(some.left(some.size() - 1)));
+}
+
+// Typing a family's name picks it, blanks included: "DejaVu Serif", not a pop-up at the blank.
+void tst_ChoiceControls::fontListFoundByTypingItsName()
+{
+    FontList fonts;
+    QString wanted;
+    for (int i = 0; i < fonts.count() && wanted.isEmpty(); ++i) {
+        const QString name = fonts.itemText(i);
+        const int blank = int(name.indexOf(u' '));
+        // A name whose first word begins an earlier entry as well, so that the blank decides.
+        if (blank > 0 && i > 0 && fonts.itemText(i - 1).startsWith(name.left(blank)))
+            wanted = name;
+    }
+    if (wanted.isEmpty())
+        QSKIP("no two installed families share a first word");
+    fonts.show();
+    fonts.setFocus();
+    QSignalSpy activated(&fonts, &QComboBox::textActivated);
+    QTest::keyClicks(&fonts, wanted);
+    QCOMPARE(fonts.selectedName(), wanted);
+    QVERIFY(!fonts.view()->isVisible());
+    QCOMPARE(activated.last().first().toString(), wanted);
 }
 
 void tst_ChoiceControls::linkAddresses_data()

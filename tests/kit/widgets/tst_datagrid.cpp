@@ -35,6 +35,8 @@ private slots:
     void columnsFromDisplaySettings();
     void explicitColumns();
     void inPlaceEditingSwitch();
+    void tabWalksCellsOnlyWhileEditing_data();
+    void tabWalksCellsOnlyWhileEditing();
     void insertKey_data();
     void insertKey();
     void ctrlDeleteAsksFirst_data();
@@ -328,6 +330,50 @@ void tst_DataGrid::inPlaceEditingSwitch()
     g->setCurrentIndex(m->index(2, 1));
     QTest::keyClick(g->viewport(), Qt::Key_Space);
     QCOMPARE(table->state(), DatasetState::Browse);
+}
+
+void tst_DataGrid::tabWalksCellsOnlyWhileEditing_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("browsing, Tab") << false << int(Qt::NoModifier) << true;
+    QTest::newRow("browsing, Ctrl+Tab") << false << int(Qt::ControlModifier) << true;
+    QTest::newRow("editing, Tab") << true << int(Qt::NoModifier) << false;
+    QTest::newRow("editing, Ctrl+Tab") << true << int(Qt::ControlModifier) << true;
+}
+
+void tst_DataGrid::tabWalksCellsOnlyWhileEditing()
+{
+    QFETCH(bool, editing);
+    QFETCH(int, modifiers);
+    QFETCH(bool, leaves);
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *g = new DataGrid(&window);
+    g->bind(source.get());
+    g->setEditingEnabled(editing);
+    auto *after = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(g);
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(2, 0));
+    QCOMPARE(table->currentRow(), 2);
+
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QTest::keyClick(g, Qt::Key_Tab, mods);
+    QCOMPARE(QApplication::focusWidget(), leaves ? static_cast<QWidget *>(after) : g);
+    QCOMPARE(table->currentRow(), 2);
+    if (!leaves)
+        QCOMPARE(g->currentIndex().column(), 1);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Backtab, mods);
+    QCOMPARE(QApplication::focusWidget(), leaves ? static_cast<QWidget *>(before) : g);
 }
 
 void tst_DataGrid::insertKey_data()
