@@ -36,13 +36,6 @@ void rangeTo(kit::Table *table, int parentKey)
     table->setRange({parentKey});
 }
 
-QPushButton *button(const char *name, const QString &text, const QRect &place, QWidget *parent)
-{
-    auto *b = kit::placed(new QPushButton(text, parent), name, place);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The design's grid look: titles on one line, a row indicator, a horizontal scroll bar.
 kit::DataGrid *grid(const char *name, const QRect &place, QWidget *parent)
 {
@@ -66,21 +59,21 @@ TfrmDefineSOPSteps::TfrmDefineSOPSteps(QWidget *parent)
     : kit::Screen(parent)
     , wwDBNavigator3(kit::placed(new Nav(this), "wwDBNavigator3", {8, 8, 350, 25}))
     , wwDBGrid1(grid("wwDBGrid1", {8, 36, 600, 130}, this))
-    , Button1(button("Button1", QStringLiteral("Copy Lists"), {620, 8, 100, 25}, this))
-    , wwDBLookupCombo1(kit::placed(new kit::LookupCombo(this), "wwDBLookupCombo1",
-                                   {620, 40, 246, 21}))
-    , wwDBLookupCombo2(kit::placed(new kit::LookupCombo(this), "wwDBLookupCombo2",
-                                   {620, 68, 246, 21}))
-    , RzBitBtn1(button("RzBitBtn1", QStringLiteral("Load Image"), {742, 100, 124, 25}, this))
+    , Button1(kit::placedButton(this, "Button1", QStringLiteral("Copy Lists"), {620, 8, 100, 25}))
+    , wwDBLookupCombo1(
+          kit::placed(new kit::LookupCombo(this), "wwDBLookupCombo1", {620, 40, 246, 21}))
+    , wwDBLookupCombo2(
+          kit::placed(new kit::LookupCombo(this), "wwDBLookupCombo2", {620, 68, 246, 21}))
+    , RzBitBtn1(
+          kit::placedButton(this, "RzBitBtn1", QStringLiteral("Load Image"), {742, 100, 124, 25}))
     , imgLoaded(kit::placed(new kit::PictureView(this), "imgLoaded", {742, 130, 124, 115}))
     , wwDBNavigator2(kit::placed(new Nav(this), "wwDBNavigator2", {8, 176, 350, 25}))
     , wwDBGrid2(grid("wwDBGrid2", {8, 204, 350, 190}, this))
     , wwDBNavigator1(kit::placed(new Nav(this), "wwDBNavigator1", {366, 176, 275, 25}))
     , grdLists(grid("grdLists", {366, 204, 368, 190}, this))
-    , Button2(button("Button2", QStringLiteral("Help "), {742, 262, 124, 40}, this))
+    , Button2(kit::placedButton(this, "Button2", QStringLiteral("Help "), {742, 262, 124, 40}))
     , fldHelp(kit::placed(new kit::DbRichEdit(this), "fldHelp", {742, 262, 124, 40}))
-    , wwDBRichEdit1(kit::placed(new kit::DbRichEdit(this), "wwDBRichEdit1",
-                                {8, 404, 771, 156}))
+    , wwDBRichEdit1(kit::placed(new kit::DbRichEdit(this), "wwDBRichEdit1", {8, 404, 771, 156}))
 {
     setObjectName(QStringLiteral("frmDefineSOPSteps"));
     setWindowTitle(QStringLiteral("Define SOP Steps"));
@@ -97,13 +90,14 @@ TfrmDefineSOPSteps::TfrmDefineSOPSteps(QWidget *parent)
 
     imgLoaded->setFit(kit::PictureView::Fit::Proportional);
 
-    Button2->setFont(QFont(QStringLiteral("Arial"), 10));
+    Button2->setFont(kit::pixelFont(QStringLiteral("Arial"), 13));
 
     fldHelp->setVisible(false);
     fldHelp->setEditorWindowCaption(QStringLiteral("SOP Help File"));
     fldHelp->setDataSource(Data->dsrHelpFile);
     fldHelp->setDataField(QStringLiteral("HelpTopic"));
 
+    // A rich text is sized in points, the size it is stored and printed in.
     wwDBRichEdit1->setFont(QFont(QStringLiteral("Arial"), 10));
     wwDBRichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     wwDBRichEdit1->setEditorWindowCaption(QStringLiteral("Edit Rich Text"));

@@ -23,7 +23,7 @@ class PictureView;
 // navigators, by the moves and re-ranges of the tables, by the picture, help and copy buttons,
 // and, so that nothing typed is lost when the program ends, when the screen closes.
 //
-// Names: wwDBNavigator3/wwDBGrid1 the SOPs, wwDBNavigator2/wwDBGrid2 the steps,
+// Name map: wwDBNavigator3/wwDBGrid1 the SOPs, wwDBNavigator2/wwDBGrid2 the steps,
 // wwDBNavigator1/grdLists the items; Button1 "Copy Lists" from the step picked in
 // wwDBLookupCombo1 onto the one picked in wwDBLookupCombo2; RzBitBtn1 "Load Image"; Button2
 // "Help " opens the editor window of the hidden fldHelp; wwDBRichEdit1 the step's instruction.

@@ -8,19 +8,15 @@
 
 TfrmSelectSOP::TfrmSelectSOP(QWidget *parent)
     : kit::Screen(parent)
-    , Button1(kit::placed(new QPushButton(QStringLiteral("Cancel"), this), "Button1",
-                          {8, 312, 90, 28}))
-    , Button2(kit::placed(new QPushButton(QStringLiteral("Select"), this), "Button2",
-                          {457, 312, 90, 28}))
+    , Button1(kit::placedButton(this, "Button1", QStringLiteral("Cancel"), {8, 312, 90, 28}))
+    , Button2(kit::placedButton(this, "Button2", QStringLiteral("Select"), {457, 312, 90, 28}))
     , wwDBGrid1(kit::placed(new kit::DataGrid(this), "wwDBGrid1", {8, 8, 539, 294}))
 {
     setObjectName(QStringLiteral("frmSelectSOP"));
     setWindowTitle(QStringLiteral("Select Additional SOP"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(kit::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setHelpContext(HelpContext);
 
-    for (QPushButton *b : {Button1, Button2})
-        b->setAutoDefault(false);
     // Cancel is the null result, so the button closes the window itself.
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     setModalResult(Button2, QDialog::Accepted);

@@ -42,13 +42,6 @@ kit::DbDatePicker *datePicker(const char *name, const QString &field, int top, Q
     return picker;
 }
 
-QPushButton *button(const char *name, const QString &text, int left, QWidget *parent)
-{
-    auto *b = kit::placed(new QPushButton(text, parent), name, {left, 176, 220, 40});
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TfrmCreatedBy::TfrmCreatedBy(QWidget *parent)
@@ -56,7 +49,7 @@ TfrmCreatedBy::TfrmCreatedBy(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmCreatedBy"));
     setWindowTitle(QStringLiteral("SOP Information"));
-    setFont(QFont(QStringLiteral("Arial"), 12));
+    setFont(kit::pixelFont(QStringLiteral("Arial"), 16));
     setHelpContext(HelpContext);
 
     Label1 = caption("Label1", QStringLiteral("Created By"), 40, 16, this);
@@ -68,8 +61,10 @@ TfrmCreatedBy::TfrmCreatedBy(QWidget *parent)
     Label4 = caption("Label4", QStringLiteral("Date Revised"), 100, kDateCaptionLeft, this);
     wwDBDateTimePicker1 = datePicker("wwDBDateTimePicker1", QStringLiteral("RevisedDate"), 100,
                                      this);
-    btnNext = button("btnNext", QStringLiteral("Continue To Next Step"), 442, this);
-    Button1 = button("Button1", QStringLiteral("Return to SOP Listing"), 16, this);
+    btnNext = kit::placedButton(
+        this, "btnNext", QStringLiteral("Continue To Next Step"), {442, 176, 220, 40});
+    Button1 = kit::placedButton(
+        this, "Button1", QStringLiteral("Return to SOP Listing"), {16, 176, 220, 40});
 
     Label1->setBuddy(fldCreatedBy);
     Label2->setBuddy(fldCrateDate);

@@ -48,11 +48,6 @@ void rangeTo(kit::Table *table, const QVariantList &keyValues)
     table->setRange(keyValues);
 }
 
-QPushButton *button(const char *name, const QString &text, const QRect &place, QWidget *parent)
-{
-    return kit::placed(new QPushButton(text, parent), name, place);
-}
-
 QLabel *label(const char *name, const QString &text, const QRect &place, int pixels,
               QWidget *parent)
 {
@@ -116,7 +111,7 @@ private:
 
 TfrmSOPMaker::TfrmSOPMaker(QWidget *parent)
     : kit::Screen(parent)
-    , btnNext(button("btnNext", QStringLiteral("Next Step"), {680, 444, 110, 30}, this))
+    , btnNext(kit::placedButton(this, "btnNext", QStringLiteral("Next Step"), {680, 444, 110, 30}))
     , pcSOP(kit::placed(new QStackedWidget(this), "pcSOP", {0, 0, 800, 438}))
 {
     setObjectName(QStringLiteral("frmSOPMaker"));
@@ -149,6 +144,11 @@ TfrmSOPMaker::TfrmSOPMaker(QWidget *parent)
     onClicked(btnSOPHelp, [this] { btnSOPHelpClick(); });
     onClicked(btnFoodLaw, [this] { btnFoodLawClick(); });
     onClicked(btnHelp, [this] { btnHelpClick(); });
+    // Enter presses the focused button.
+    for (QPushButton *b : {btnNext, btnCancelChanges, btnAddItem, btnEditItem, btnSaveItem,
+                           btnCancel, btnSpellCheck, btnPrior, btnClose, btnSOPHelp, btnFoodLaw,
+                           btnHelp})
+        b->setAutoDefault(true);
 }
 
 TfrmSOPMaker::~TfrmSOPMaker() = default;
@@ -168,8 +168,8 @@ void TfrmSOPMaker::buildTextPage()
     fldResults->setDataSource(Data->dsrSOPData);
     fldResults->setDataField(QStringLiteral("Result"));
     fldResults->setSpellChecker(Data->AddictSpell31());
-    btnCancelChanges = button("btnCancelChanges", QStringLiteral("Cancel Changes"),
-                              {10, 402, 140, 30}, TabSheet2);
+    btnCancelChanges = kit::placedButton(
+        TabSheet2, "btnCancelChanges", QStringLiteral("Cancel Changes"), {10, 402, 140, 30});
     Label4 = label("Label4", QStringLiteral("Right Mouse for Edit Options"), {166, 408, 300, 18},
                    Font10pt, TabSheet2);
 }
@@ -191,7 +191,7 @@ void TfrmSOPMaker::buildListPage()
     grdLists->bind(Data->dsrSOPLists);
     int x = 10;
     const auto itemButton = [&](const char *name, const QString &text) {
-        QPushButton *b = button(name, text, {x, 402, 116, 30}, TabSheet3);
+        QPushButton *b = kit::placedButton(TabSheet3, name, text, {x, 402, 116, 30});
         x += 126;
         return b;
     };
@@ -204,12 +204,15 @@ void TfrmSOPMaker::buildListPage()
 
 void TfrmSOPMaker::buildBottomRow()
 {
-    btnPrior = button("btnPrior", QStringLiteral("Prior Step"), {10, 444, 110, 30}, this);
-    btnClose = button("btnClose", QStringLiteral("Stop and Close Form"), {130, 444, 176, 30},
-                      this);
-    btnSOPHelp = button("btnSOPHelp", QStringLiteral("SOP Examples"), {316, 444, 136, 30}, this);
-    btnFoodLaw = button("btnFoodLaw", QStringLiteral("Resources"), {462, 444, 110, 30}, this);
-    btnHelp = button("btnHelp", QStringLiteral("Help "), {582, 444, 88, 30}, this);
+    btnPrior
+        = kit::placedButton(this, "btnPrior", QStringLiteral("Prior Step"), {10, 444, 110, 30});
+    btnClose = kit::placedButton(
+        this, "btnClose", QStringLiteral("Stop and Close Form"), {130, 444, 176, 30});
+    btnSOPHelp = kit::placedButton(
+        this, "btnSOPHelp", QStringLiteral("SOP Examples"), {316, 444, 136, 30});
+    btnFoodLaw
+        = kit::placedButton(this, "btnFoodLaw", QStringLiteral("Resources"), {462, 444, 110, 30});
+    btnHelp = kit::placedButton(this, "btnHelp", QStringLiteral("Help "), {582, 444, 88, 30});
     btnPrior->hide();
     btnClose->hide();
 

@@ -2,6 +2,7 @@
 
 #include <kit/richedit/RichEdit.h>
 #include <kit/richedit/RichEditWindow.h>
+#include <kit/widgets/ScreenGeometry.h>
 
 #include <QAction>
 #include <QPainter>
@@ -18,10 +19,7 @@ QPixmap drawGlyph(const QColor &letters, const QColor &tick)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    p.setFont(font);
+    p.setFont(kit::pixelFont(QStringLiteral("Arial"), 11, true));
     p.setPen(letters);
     p.drawText(QRect(0, 0, size, 13), Qt::AlignCenter, QStringLiteral("abc"));
     QPainterPath path;

@@ -24,18 +24,6 @@ namespace {
 const QColor kSkyBlue(166, 202, 240);
 const QColor kMoneyGreen(192, 220, 192);
 
-QFont arial(int pixels, bool bold = false)
-{
-    return kit::pixelFont(QStringLiteral("Arial"), pixels, bold);
-}
-
-QPushButton *button(const char *name, const QString &text, const QRect &place, QWidget *parent)
-{
-    auto *b = kit::placed(new QPushButton(text, parent), name, place);
-    b->setAutoDefault(false);
-    return b;
-}
-
 kit::Field *sopField(const char *name)
 {
     return Data->tblSOPListing->fieldByName(QLatin1String(name));
@@ -51,29 +39,29 @@ void say(const QString &text)
 TfrmVelmora::TfrmVelmora(QWidget *parent)
     : kit::Screen(parent)
     , grdSOPList(kit::placed(new kit::DataGrid(this), "grdSOPList", {19, 8, 672, 454}))
-    , btnModify(button("btnModify", QStringLiteral("Create / Modify SOP"), {731, 17, 187, 38},
-                       this))
-    , btnPrint(button("btnPrint", QStringLiteral("Print SOP"), {731, 83, 187, 38}, this))
-    , btnSelectNewSOP(button("btnSelectNewSOP", QStringLiteral("Select Additional SOP"),
-                             {731, 149, 187, 38}, this))
-    , btnAddResources(button("btnAddResources", QStringLiteral("Additional Resources"),
-                             {731, 215, 187, 38}, this))
-    , btnQuestionnaire(button("btnQuestionnaire", QStringLiteral("Questionnaire"),
-                              {731, 324, 187, 32}, this))
-    , btnEditFacility(button("btnEditFacility", QStringLiteral("Facility Information"),
-                             {731, 365, 187, 32}, this))
-    , btnCreatedBy(button("btnCreatedBy", QStringLiteral("Created By"), {731, 416, 187, 32},
-                          this))
+    , btnModify(kit::placedButton(
+          this, "btnModify", QStringLiteral("Create / Modify SOP"), {731, 17, 187, 38}))
+    , btnPrint(kit::placedButton(this, "btnPrint", QStringLiteral("Print SOP"), {731, 83, 187, 38}))
+    , btnSelectNewSOP(kit::placedButton(
+          this, "btnSelectNewSOP", QStringLiteral("Select Additional SOP"), {731, 149, 187, 38}))
+    , btnAddResources(kit::placedButton(
+          this, "btnAddResources", QStringLiteral("Additional Resources"), {731, 215, 187, 38}))
+    , btnQuestionnaire(kit::placedButton(
+          this, "btnQuestionnaire", QStringLiteral("Questionnaire"), {731, 324, 187, 32}))
+    , btnEditFacility(kit::placedButton(
+          this, "btnEditFacility", QStringLiteral("Facility Information"), {731, 365, 187, 32}))
+    , btnCreatedBy(kit::placedButton(
+          this, "btnCreatedBy", QStringLiteral("Created By"), {731, 416, 187, 32}))
     , Label1(kit::placed(new QLabel(this), "Label1", {26, 477, 655, 32}))
     , m_sopReport(std::make_unique<SOPReport>())
 {
     setObjectName(QStringLiteral("frmVelmora"));
     setWindowTitle(QStringLiteral("List of Required Standard Operating Procedures"));
-    setFont(arial(16));
+    setFont(kit::pixelFont(QStringLiteral("Arial"), 16));
     setHelpContext(HelpContext);
 
-    grdSOPList->setFont(arial(13));
-    QFont titles = arial(13);
+    grdSOPList->setFont(kit::pixelFont(QStringLiteral("Arial"), 13));
+    QFont titles = kit::pixelFont(QStringLiteral("Arial"), 13);
     titles.setUnderline(true);
     grdSOPList->horizontalHeader()->setFont(titles);
     grdSOPList->setRowHeightPercent(200);
@@ -89,7 +77,7 @@ TfrmVelmora::TfrmVelmora(QWidget *parent)
         grdSOPListCalcCellColors(cell);
     });
 
-    Label1->setFont(arial(13, true));
+    Label1->setFont(kit::pixelFont(QStringLiteral("Arial"), 13, true));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignCenter);

@@ -18,8 +18,10 @@ struct GridCell;
 // SOPs the facility has to write, and every button acts on the SOP picked in the grid (its
 // current record) or on the list as a whole.
 //
-// Label1 is the hint under the grid. The filter is lifted again when the list closes, so that
-// screens opened later from the main window see the whole catalogue.
+// The filter is lifted again when the list closes, so that screens opened later from the main
+// window see the whole catalogue.
+//
+// Name map: Label1 is the hint under the grid.
 class TfrmVelmora : public kit::Screen
 {
     Q_OBJECT

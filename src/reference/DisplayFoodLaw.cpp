@@ -15,11 +15,6 @@
 
 namespace {
 
-QPushButton *button(const char *name, const QString &text, const QRect &place, QWidget *parent)
-{
-    return kit::placed(new QPushButton(text, parent), name, place);
-}
-
 // A small printer: paper going in at the top, the body, the printed sheet in front.
 QPixmap printerPixmap(const QColor &ink, const QColor &body, const QColor &paper)
 {
@@ -50,15 +45,16 @@ QPixmap printerPixmap(const QColor &ink, const QColor &body, const QColor &paper
 TfrmDisplayFoodLaw::TfrmDisplayFoodLaw(QWidget *parent)
     : kit::Screen(parent)
     , fldFoodCode(kit::placed(new kit::DbRichEdit(this), "fldFoodCode", {17, 41, 741, 391}))
-    , btnPriorFoodCode(button("btnPriorFoodCode", QStringLiteral("Prior Food Code"),
-                              {25, 448, 138, 23}, this))
-    , btnNextFoodCode(button("btnNextFoodCode", QStringLiteral("Next Food Code"),
-                             {621, 448, 138, 23}, this))
-    , btnClose(button("btnClose", QStringLiteral("Close Form"), {323, 448, 138, 23}, this))
-    , btnPrintFoodCode(button("btnPrintFoodCode", QStringLiteral("Print Food Code"),
-                              {599, 9, 156, 25}, this))
-    , Label1(kit::placed(new QLabel(QStringLiteral("Food Code Requiring SOP"), this), "Label1",
-                         {22, 17, 446, 20}))
+    , btnPriorFoodCode(kit::placedButton(
+          this, "btnPriorFoodCode", QStringLiteral("Prior Food Code"), {25, 448, 138, 23}))
+    , btnNextFoodCode(kit::placedButton(
+          this, "btnNextFoodCode", QStringLiteral("Next Food Code"), {621, 448, 138, 23}))
+    , btnClose(
+          kit::placedButton(this, "btnClose", QStringLiteral("Close Form"), {323, 448, 138, 23}))
+    , btnPrintFoodCode(kit::placedButton(
+          this, "btnPrintFoodCode", QStringLiteral("Print Food Code"), {599, 9, 156, 25}))
+    , Label1(kit::placed(
+          new QLabel(QStringLiteral("Food Code Requiring SOP"), this), "Label1", {22, 17, 446, 20}))
     , ppFoodCode(std::make_unique<FoodCodeReport>())
 {
     setObjectName(QStringLiteral("frmDisplayFoodLaw"));
@@ -86,6 +82,9 @@ TfrmDisplayFoodLaw::TfrmDisplayFoodLaw(QWidget *parent)
     onClicked(btnNextFoodCode, [this] { btnNextFoodCodeClick(); });
     setModalResult(btnClose, QDialog::Accepted);
     onClicked(btnPrintFoodCode, [this] { BitBtn1Click(); });
+    // Enter presses the focused button.
+    for (QPushButton *b : {btnPriorFoodCode, btnNextFoodCode, btnClose, btnPrintFoodCode})
+        b->setAutoDefault(true);
 }
 
 TfrmDisplayFoodLaw::~TfrmDisplayFoodLaw() = default;

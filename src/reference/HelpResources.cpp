@@ -22,18 +22,6 @@ namespace {
 
 constexpr int kTabHeight = 22;
 
-QFont arial(bool bold = false)
-{
-    return kit::pixelFont(QStringLiteral("Arial"), 13, bold);
-}
-
-QPushButton *button(const char *name, const QString &text, const QRect &place, QWidget *parent)
-{
-    auto *b = kit::placed(new QPushButton(text, parent), name, place);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QWidget *page(const char *name)
 {
     auto *w = new QWidget;
@@ -63,21 +51,22 @@ TfrmHelpResources::TfrmHelpResources(QWidget *parent)
     , TabSheet2(page("TabSheet2"))
     , lblSOPName(kit::placed(new QLabel(TabSheet1), "lblSOPName", {3, 15, 671, 39}))
     , grdHelpDocs(kit::placed(new kit::DataGrid(TabSheet1), "grdHelpDocs", {31, 68, 616, 188}))
-    , wwDBRichEdit1(kit::placed(new kit::RichEdit(TabSheet3), "wwDBRichEdit1",
-                                {15, 20, 646, 246}))
-    , wwDBNavigator1(kit::placed(new kit::DbNavigator(TabSheet2), "wwDBNavigator1",
-                                 {250, 10, 150, 25}))
+    , wwDBRichEdit1(kit::placed(new kit::RichEdit(TabSheet3), "wwDBRichEdit1", {15, 20, 646, 246}))
+    , wwDBNavigator1(
+          kit::placed(new kit::DbNavigator(TabSheet2), "wwDBNavigator1", {250, 10, 150, 25}))
     , wwDBGrid1(kit::placed(new kit::DataGrid(TabSheet2), "wwDBGrid1", {40, 40, 596, 231}))
-    , btnFoodLaw(button("btnFoodLaw", QStringLiteral("Display Food Code"), {15, 343, 138, 23},
-                        this))
-    , btnClose(button("btnClose", QStringLiteral("Close Form"), {241, 343, 98, 23}, this))
-    , btnOpenDocument(button("btnOpenDocument", QStringLiteral("View PDF"), {448, 343, 108, 23},
-                             this))
-    , btnRTFDoc(button("btnRTFDoc", QStringLiteral("View RTF"), {573, 343, 108, 23}, this))
+    , btnFoodLaw(kit::placedButton(
+          this, "btnFoodLaw", QStringLiteral("Display Food Code"), {15, 343, 138, 23}))
+    , btnClose(
+          kit::placedButton(this, "btnClose", QStringLiteral("Close Form"), {241, 343, 98, 23}))
+    , btnOpenDocument(kit::placedButton(
+          this, "btnOpenDocument", QStringLiteral("View PDF"), {448, 343, 108, 23}))
+    , btnRTFDoc(
+          kit::placedButton(this, "btnRTFDoc", QStringLiteral("View RTF"), {573, 343, 108, 23}))
 {
     setObjectName(QStringLiteral("frmHelpResources"));
     setWindowTitle(QStringLiteral("SOP Additional Resources"));
-    setFont(arial());
+    setFont(kit::pixelFont(QStringLiteral("Arial"), 13));
     setHelpContext(HelpContext);
 
     ntbHelp->addTab(TabSheet1, QStringLiteral("Current SOP Resources"));
@@ -87,7 +76,7 @@ TfrmHelpResources::TfrmHelpResources(QWidget *parent)
     ntbHelp->tabBar()->setFixedHeight(kTabHeight);
     ntbHelp->setCurrentIndex(0);
 
-    lblSOPName->setFont(arial(true));
+    lblSOPName->setFont(kit::pixelFont(QStringLiteral("Arial"), 13, true));
     lblSOPName->setTextFormat(Qt::PlainText);
     lblSOPName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblSOPName->setWordWrap(true);

@@ -17,8 +17,8 @@ class RichEdit;
 // catalogue (page "All Resources"). The buttons below the pages open a document with the
 // desktop's viewer and show the SOP's food code.
 //
-// TabSheet1, TabSheet3 and TabSheet2 are the three pages in the order shown; wwDBRichEdit1 is
-// the glossary, wwDBNavigator1 and wwDBGrid1 list all documents.
+// Name map: TabSheet1, TabSheet3 and TabSheet2 are the three pages in the order shown;
+// wwDBRichEdit1 is the glossary, wwDBNavigator1 and wwDBGrid1 list all documents.
 //
 // The glossary is a document shipped beside the program and read each time the screen is
 // created: whatever is typed into it is lost with the screen.

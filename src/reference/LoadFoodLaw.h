@@ -15,6 +15,9 @@ class DbRichEdit;
 // Moving to an SOP puts its first food-code row into editing, creating the row when the SOP has
 // none; moving on or closing the screen stores it. While no SOP is listed at all there is no
 // SOP to key a row to: nothing is created and nothing can be typed.
+//
+// Name map: wwDBGrid1 lists the SOPs; wwDBRichEdit1 is the food-code text, wwDBRichEdit2 the
+// printed wording; wwDBNavigator1 works on the SOP's food-code rows.
 class TfrmFoodLaw : public kit::Screen
 {
     Q_OBJECT

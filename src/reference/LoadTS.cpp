@@ -22,7 +22,7 @@ TfrmLoadTraining::TfrmLoadTraining(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmLoadTraining"));
     setWindowTitle(QStringLiteral("Load Training Screen Shots"));
-    setFont(QFont(QStringLiteral("Arial"), 10));
+    setFont(kit::pixelFont(QStringLiteral("Arial"), 13));
 
     RzBitBtn2->setAutoDefault(false);
     onClicked(RzBitBtn2, [this] { RzBitBtn2Click(); });

@@ -15,6 +15,9 @@ class PictureView;
 // introduction (the rows of Training): the grid and navigator add, number, flag and delete
 // rows, "Load Training Screens" (RzBitBtn2) stores the picture of a JPEG file in the current
 // row, and the view shows the current row's picture.
+//
+// Name map: RzBitBtn2 is "Load Training Screens"; wwDBGrid2 and wwDBNavigator1 list the rows;
+// imgLoaded shows the current row's picture.
 class TfrmLoadTraining : public kit::Screen
 {
     Q_OBJECT

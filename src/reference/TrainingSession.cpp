@@ -58,15 +58,10 @@ QIcon symbolIcon(Symbol symbol, const QColor &colour)
     return icon;
 }
 
-QPushButton *button(const char *name, const QString &text, const QRect &place, QWidget *parent)
-{
-    return kit::placed(new QPushButton(text, parent), name, place);
-}
-
 QPushButton *playbackButton(const char *name, const QString &text, Symbol symbol,
                             const QColor &colour, int left, QWidget *parent)
 {
-    QPushButton *b = button(name, text, QRect(left, 25, 75, 25), parent);
+    QPushButton *b = kit::placedButton(parent, name, text, QRect(left, 25, 75, 25));
     b->setIcon(symbolIcon(symbol, colour));
     b->setIconSize(QSize(16, 16));
     return b;
@@ -81,16 +76,18 @@ kit::Table *trainingScreens()
 
 TfrmTrainingSession::TfrmTrainingSession(QWidget *parent)
     : kit::Screen(parent)
-    , btnNext(button("btnNext", QStringLiteral("Next "), {578, 425, 88, 25}, this))
-    , btnPrior(button("btnPrior", QStringLiteral("Previous "), {45, 425, 88, 25}, this))
-    , btnRestart(button("btnRestart", QStringLiteral("Restart"), {222, 425, 88, 25}, this))
-    , btnClose(button("btnClose", QStringLiteral("Close Form"), {400, 425, 88, 25}, this))
-    , btnPlay(playbackButton("btnPlay", QStringLiteral("Play"), Symbol::Play,
-                             QColor(0x1e, 0x7b, 0x34), 222, this))
-    , btnPause(playbackButton("btnPause", QStringLiteral("Pause"), Symbol::Pause,
-                              QColor(0x1f, 0x4e, 0x8c), 317, this))
-    , btnStop(playbackButton("btnStop", QStringLiteral("Stop"), Symbol::Stop,
-                             QColor(0xa3, 0x1f, 0x1f), 412, this))
+    , btnNext(kit::placedButton(this, "btnNext", QStringLiteral("Next "), {578, 425, 88, 25}))
+    , btnPrior(kit::placedButton(this, "btnPrior", QStringLiteral("Previous "), {45, 425, 88, 25}))
+    , btnRestart(
+          kit::placedButton(this, "btnRestart", QStringLiteral("Restart"), {222, 425, 88, 25}))
+    , btnClose(
+          kit::placedButton(this, "btnClose", QStringLiteral("Close Form"), {400, 425, 88, 25}))
+    , btnPlay(playbackButton(
+          "btnPlay", QStringLiteral("Play"), Symbol::Play, QColor(0x1e, 0x7b, 0x34), 222, this))
+    , btnPause(playbackButton(
+          "btnPause", QStringLiteral("Pause"), Symbol::Pause, QColor(0x1f, 0x4e, 0x8c), 317, this))
+    , btnStop(playbackButton(
+          "btnStop", QStringLiteral("Stop"), Symbol::Stop, QColor(0xa3, 0x1f, 0x1f), 412, this))
     , MediaPlayer1(kit::AudioPlayers::instance().create())
     , AudioList(new QListWidget(this))
     , imgLoaded(new kit::PictureView(this))
@@ -98,7 +95,7 @@ TfrmTrainingSession::TfrmTrainingSession(QWidget *parent)
     setObjectName(QStringLiteral("frmTrainingSession"));
     setWindowTitle(QStringLiteral("Introduction"));
     setFixedSize(kit::clientSizeOf(QSize(725, 509)));
-    setFont(QFont(QStringLiteral("Arial"), 10));
+    setFont(kit::pixelFont(QStringLiteral("Arial"), 13));
     setHelpContext(HelpContext);
 
     AudioList->setObjectName(QStringLiteral("AudioList"));
@@ -116,6 +113,9 @@ TfrmTrainingSession::TfrmTrainingSession(QWidget *parent)
     onClicked(btnStop, [this] { btnStopClick(); });
     setModalResult(btnClose, QDialog::Accepted);
     onClicked(btnClose, [this] { btnCloseClick(); });
+    // Enter presses the focused button.
+    for (QPushButton *b : {btnNext, btnPrior, btnRestart, btnClose, btnPlay, btnPause, btnStop})
+        b->setAutoDefault(true);
 }
 
 // The player goes first, so that its file is closed while the window still stands.

@@ -20,6 +20,9 @@ class PictureView;
 // the ScreenOrder of its Training row. Starting is true only while FormShow loads the first
 // screen, so that this load flags nothing; after a failed first load it stays true for the rest
 // of the showing.
+//
+// Name map: imgLoaded shows the screen shot; AudioList holds the narration of each screen;
+// MediaPlayer1 plays it, with btnPlay, btnPause and btnStop.
 class TfrmTrainingSession : public kit::Screen
 {
     Q_OBJECT

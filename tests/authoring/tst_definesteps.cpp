@@ -63,7 +63,7 @@ class tst_DefineSteps : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -159,7 +159,8 @@ void tst_DefineSteps::window()
     QCOMPARE(screen.RzBitBtn1->text(), QStringLiteral("Load Image"));
     QCOMPARE(screen.Button2->text(), QStringLiteral("Help "));
     QCOMPARE(screen.Button2->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(screen.Button2->font().pointSize(), 10);
+    // Arial 10 points: 13 pixels.
+    QCOMPARE(screen.Button2->font().pixelSize(), 13);
     QCOMPARE(screen.imgLoaded->size(), QSize(124, 115));
     QVERIFY(screen.fldHelp->isHidden());
     QCOMPARE(screen.fldHelp->editorWindowCaption(), QStringLiteral("SOP Help File"));

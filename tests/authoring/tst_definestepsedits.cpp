@@ -55,7 +55,7 @@ class tst_DefineStepsEdits : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 

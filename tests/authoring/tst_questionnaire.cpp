@@ -5,6 +5,7 @@
 #include <kit/richedit/DbRichEdit.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScriptedModalScreens.h>
+#include <kit/services/Help.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedHelp.h>
@@ -26,6 +27,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using kit::ScriptedMessages;
 
@@ -46,7 +48,7 @@ class tst_Questionnaire : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -90,6 +92,8 @@ private:
 
     std::unique_ptr<QuestionnaireFixture> m_fixture;
     std::unique_ptr<TData> m_data;
+    std::optional<kit::ScopedService<kit::Messages, ScriptedMessages>> m_messagesGuard;
+    std::optional<kit::ScopedService<kit::Help, kit::ScriptedHelp>> m_helpGuard;
     ScriptedMessages *m_messages = nullptr;
     kit::ScriptedHelp *m_help = nullptr;
 };
@@ -97,20 +101,18 @@ private:
 void tst_Questionnaire::init()
 {
     m_fixture = std::make_unique<QuestionnaireFixture>();
-    auto messages = std::make_unique<ScriptedMessages>();
-    m_messages = messages.get();
-    kit::Messages::install(std::move(messages));
-    auto help = std::make_unique<kit::ScriptedHelp>();
-    m_help = help.get();
-    kit::Help::install(std::move(help));
+    m_messages = m_messagesGuard.emplace().get();
+    m_help = m_helpGuard.emplace().get();
 }
 
 void tst_Questionnaire::cleanup()
 {
-    kit::Help::install(nullptr);
+    m_helpGuard.reset();
+    m_help = nullptr;
     Data = nullptr;
     m_data.reset();
-    kit::Messages::install(nullptr);
+    m_messagesGuard.reset();
+    m_messages = nullptr;
     m_fixture.reset();
 }
 
@@ -557,7 +559,7 @@ void tst_Questionnaire::questionText()
 void tst_Questionnaire::help()
 {
     auto form = openForm(QStringLiteral("...."));
-    QCOMPARE(form->property("helpContext").toInt(), 20);
+    QCOMPARE(form->property(kit::Help::ContextProperty).toInt(), 20);
     form->fldResponse->setItemIndex(Yes);
     form->Button1->click();
     QCOMPARE(m_help->contexts, QList<int>{20});

@@ -45,7 +45,7 @@ class tst_SOPCreatedBy : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -55,6 +55,7 @@ private Q_SLOTS:
     void nothingTypedPostsNothing();
     void namesStopAtFifty_data();
     void namesStopAtFifty();
+    void longNamesShowFromTheirStart();
     void twoDigitYears_data();
     void twoDigitYears();
     void calendarPick();
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void failingPostKeepsTheDialogOpen();
     void unreadableDateKeepsTheDialogOpen_data();
     void unreadableDateKeepsTheDialogOpen();
+    void unreadableDateKeepsTheFocus();
     void enterAndEscPressNoButton();
 
 private:
@@ -95,7 +97,8 @@ void tst_SOPCreatedBy::layout()
     QCOMPARE(d->windowTitle(), QStringLiteral("SOP Information"));
     QCOMPARE(d->size(), QSize(678, 250));
     QCOMPARE(d->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(d->font().pointSize(), 12);
+    // 12 points: 16 pixels.
+    QCOMPARE(d->font().pixelSize(), 16);
     const std::pair<QLabel *, QWidget *> pairs[] = {{d->Label1, d->fldCreatedBy},
                                                     {d->Label2, d->fldCrateDate},
                                                     {d->Label3, d->wwDBEdit1},
@@ -196,6 +199,25 @@ void tst_SOPCreatedBy::namesStopAtFifty()
     QCOMPARE(edit->text(), typed.left(50));
     d->btnNext->click();
     QCOMPARE(m_fixture.stored(2, field).toString(), typed.left(50));
+}
+
+// A name wider than its box reads from its start when the box does not have the focus: as
+// stored when the dialog opens, and as typed once the user has moved on.
+void tst_SOPCreatedBy::longNamesShowFromTheirStart()
+{
+    const QString reviser = QStringLiteral("R").repeated(50);
+    m_fixture.exec({QStringLiteral("UPDATE SOPListing SET RevisedBy = '%1'").arg(reviser)});
+    Data->tblSOPListing->refresh();
+    standOn(2);
+    auto d = openDialog();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    QCOMPARE(d->wwDBEdit1->text(), reviser);
+    QCOMPARE(d->wwDBEdit1->cursorPosition(), 0);
+    QTest::keyClicks(d->fldCreatedBy, QStringLiteral("C").repeated(50));
+    QTest::keyClick(d->fldCreatedBy, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->fldCrateDate);
+    QCOMPARE(d->fldCreatedBy->cursorPosition(), 0);
 }
 
 void tst_SOPCreatedBy::twoDigitYears_data()
@@ -323,6 +345,35 @@ void tst_SOPCreatedBy::unreadableDateKeepsTheDialogOpen()
     QCOMPARE(d->result(), result);
     QCOMPARE(m_fixture.stored(2, "CreatedBy").toString(), QStringLiteral("Ann"));
     QCOMPARE(m_fixture.stored(2, "RevisedDate").toString(), QStringLiteral("2024-02-29"));
+}
+
+// Tab out of a date the picker cannot read: the report, then the picker again with the date
+// selected, so that what the user types next corrects it instead of landing in the reviser's
+// name.
+void tst_SOPCreatedBy::unreadableDateKeepsTheFocus()
+{
+    auto d = openDialog();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    QTest::keyClicks(d->fldCreatedBy, QStringLiteral("Ann"));
+    QTest::keyClick(d->fldCreatedBy, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->fldCrateDate);
+    QTest::keyClicks(d->fldCrateDate, QStringLiteral("2/30/24"));
+    QTest::keyClick(d->fldCrateDate, Qt::Key_Tab);
+    QCOMPARE(m_fixture.messages->shown,
+             QStringList{QStringLiteral("'2/30/24' is not a valid date")});
+    QTRY_COMPARE(QApplication::focusWidget(), d->fldCrateDate);
+    QCOMPARE(d->fldCrateDate->selectedText(), QStringLiteral("2/30/24"));
+
+    QTest::keyClicks(d->fldCrateDate, QStringLiteral("3/7/26"));
+    QTest::keyClick(d->fldCrateDate, Qt::Key_Tab);
+    QCOMPARE(m_fixture.messages->shown.size(), 1);
+    QCOMPARE(QApplication::focusWidget(), d->wwDBEdit1);
+    QVERIFY(d->wwDBEdit1->text().isEmpty());
+    d->btnNext->click();
+    QVERIFY(!d->isVisible());
+    QCOMPARE(m_fixture.stored(2, "CreateDate").toString(), QStringLiteral("2026-03-07"));
+    QVERIFY(m_fixture.stored(2, "RevisedBy").isNull());
 }
 
 void tst_SOPCreatedBy::enterAndEscPressNoButton()

@@ -5,6 +5,7 @@
 #include <authoring/VelmoraForm.h>
 #include <data/SOPData.h>
 #include <kit/richedit/DbRichEdit.h>
+#include <kit/rtf/RtfTextDocument.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedModalScreens.h>
 #include <kit/widgets/DataGrid.h>
@@ -14,12 +15,15 @@
 
 #include "DesignerFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -37,7 +41,7 @@ class tst_SOPMaker : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init() { m_fixture = std::make_unique<DesignerFixture>(); }
     void cleanup() { m_fixture.reset(); }
 
@@ -46,6 +50,7 @@ private Q_SLOTS:
     void layout();
     void opening_data();
     void opening();
+    void longCreatorShowsFromItsStart();
     void stepsInOrder();
     void prefill_data();
     void prefill();
@@ -54,6 +59,8 @@ private Q_SLOTS:
     void noPrefill();
     void priorNeverPrefills();
     void typingStartsResult();
+    void boldItalicUnderlineFromTheKeyboard();
+    void tabMovesThroughTheEditors();
     void editStoredResult_data();
     void editStoredResult();
     void endOfSteps_data();
@@ -226,6 +233,19 @@ void tst_SOPMaker::opening()
     QVERIFY(m_fixture->messages->shown.isEmpty());
 }
 
+// A creator's name longer than its box reads from its first letter, as typed, not from the
+// middle of a word.
+void tst_SOPMaker::longCreatorShowsFromItsStart()
+{
+    const QString name = QStringLiteral("WW ").repeated(16) + QStringLiteral("Wu");
+    m_fixture->sql({QStringLiteral("UPDATE SOPListing SET CreatedBy = '%1'").arg(name)});
+    auto form = open(1);
+    QCOMPARE(form->fldCreatedBy->text(), name);
+    QVERIFY(form->fldCreatedBy->fontMetrics().horizontalAdvance(name)
+            > form->fldCreatedBy->width());
+    QCOMPARE(form->fldCreatedBy->cursorPosition(), 0);
+}
+
 void tst_SOPMaker::stepsInOrder()
 {
     auto form = open(1);
@@ -375,6 +395,74 @@ void tst_SOPMaker::typingStartsResult()
     QVERIFY(m_fixture->results().contains(QStringLiteral("1/25/1:The manager signs it.")));
     QCOMPARE(DesignerFixture::shownStep(*form), QStringLiteral("19T"));
     QCOMPARE(form->fldResults->toPlainText(), QString());
+}
+
+// Ctrl+B, Ctrl+I and Ctrl+U format what is typed next in the step's text, as in the editor
+// window, and the formatting is stored with the text.
+void tst_SOPMaker::boldItalicUnderlineFromTheKeyboard()
+{
+    auto form = open(1);
+    DesignerFixture::nextUntil(*form, QStringLiteral("25T"));
+    kit::DbRichEdit *edit = form->fldResults;
+    QTest::keyClicks(edit, QStringLiteral("Keep "));
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("hot"));
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral(" food"));
+    QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral(" hot"));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("Keep hot food hot"));
+    form->btnNext->click();
+
+    const QVariant stored = m_fixture->value(QStringLiteral(
+        "SELECT Result FROM SOPData WHERE SOPId = 1 AND SOPStepId = 25"));
+    QTextDocument doc;
+    kit::rtfToDocument(stored.toByteArray(), &doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Keep hot food hot"));
+    const auto formatAt = [&doc](int position) {
+        QTextCursor c(&doc);
+        c.setPosition(position + 1);
+        return c.charFormat();
+    };
+    QVERIFY(formatAt(5).fontWeight() >= QFont::Bold);       // "hot"
+    QVERIFY(formatAt(9).fontItalic());                       // "food"
+    QVERIFY(formatAt(9).fontWeight() < QFont::DemiBold);
+    QVERIFY(formatAt(14).fontUnderline());                   // the last "hot"
+    QVERIFY(!formatAt(14).fontItalic());
+    QVERIFY(formatAt(0).fontWeight() < QFont::DemiBold && !formatAt(0).fontItalic());
+}
+
+// Without a mouse: Tab goes from "Next Step" through the instruction and the text to
+// "Cancel Changes" and leaves the instruction as it is, also where it may be edited; Ctrl+Tab
+// types a tab into the text.
+void tst_SOPMaker::tabMovesThroughTheEditors()
+{
+    auto form = open(1, true);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->btnNext);
+    QVERIFY(!form->fldStepDetails->isReadOnly());
+    const QString instruction = form->fldStepDetails->toPlainText();
+    const QString result = form->fldResults->toPlainText();
+    QTest::keyClick(form->btnNext, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->fldStepDetails);
+    QTest::keyClick(form->fldStepDetails, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->fldResults);
+    QCOMPARE(form->fldStepDetails->toPlainText(), instruction);
+    QCOMPARE(Data->tblSOPSteps->state(), kit::DatasetState::Browse);
+    QTest::keyClick(form->fldResults, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->btnCancelChanges);
+    QCOMPARE(form->fldResults->toPlainText(), result);
+    QTest::keyClick(form->btnCancelChanges, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->fldResults);
+
+    form->fldResults->moveCursor(QTextCursor::End);
+    QTest::keyClick(form->fldResults, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form->fldResults);
+    QCOMPARE(form->fldResults->toPlainText(), result + u'\t');
+    QCOMPARE(Data->tblSOPData->state(), kit::DatasetState::Edit);
 }
 
 void tst_SOPMaker::editStoredResult_data()

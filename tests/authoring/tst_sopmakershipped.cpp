@@ -77,7 +77,7 @@ class tst_SOPMakerShipped : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
     void init();
     void cleanup();

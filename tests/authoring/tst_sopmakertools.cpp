@@ -39,7 +39,7 @@ class tst_SOPMakerTools : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init() { m_fixture = std::make_unique<DesignerFixture>(); }
     void cleanup() { m_fixture.reset(); }
 

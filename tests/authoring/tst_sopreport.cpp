@@ -90,7 +90,7 @@ class tst_SOPReport : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 

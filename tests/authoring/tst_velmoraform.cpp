@@ -82,7 +82,7 @@ class tst_VelmoraForm : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -91,6 +91,7 @@ private Q_SLOTS:
     void caption_data();
     void caption();
     void gridOnlyBrowses();
+    void keyboardReachesTheButtons();
     void skyBlueRows();
     void authoritySop_data();
     void authoritySop();
@@ -280,6 +281,27 @@ void tst_VelmoraForm::gridOnlyBrowses()
     QCOMPARE(m_fixture.sqlValue("SELECT COUNT(*) FROM SOPListing").toInt(), 6);
     QCOMPARE(m_fixture.stored(2, "SOPName").toString(), QStringLiteral("Cooling"));
     QCOMPARE(m_opened, QStringList{"TfrmVelmora"});
+}
+
+// A user without a mouse picks an SOP with the arrow keys and goes on to the buttons with Tab:
+// the grid's Tab leaves it instead of moving the pick.
+void tst_VelmoraForm::keyboardReachesTheButtons()
+{
+    openList([](TfrmVelmora &list) {
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QCOMPARE(QApplication::focusWidget(), list.grdSOPList);
+        QTest::keyClick(list.grdSOPList, Qt::Key_Down);
+        QCOMPARE(currentSopId(), 2);
+        QTest::keyClick(list.grdSOPList, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list.btnModify);
+        QCOMPARE(currentSopId(), 2);
+        QTest::keyClick(list.btnModify, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), list.grdSOPList);
+        QTest::keyClick(list.grdSOPList, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), list.btnAddResources);
+        QCOMPARE(currentSopId(), 2);
+    });
 }
 
 // Rows whose CanBeModified is false or empty are sky blue in every cell; such an SOP still

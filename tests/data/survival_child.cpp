@@ -7,6 +7,7 @@
 #include <data/SOPData.h>
 #include <kit/db/Field.h>
 #include <kit/services/Messages.h>
+#include <kit/services/ScopedService.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,7 +47,7 @@ int main(int argc, char *argv[])
         return 2;
     QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
     const qlonglong first = QByteArray(argv[2]).toLongLong();
-    kit::Messages::install(std::make_unique<PrintedMessages>());
+    kit::ScopedService<kit::Messages, PrintedMessages> messages;
 
     TData data;
     Data = &data;

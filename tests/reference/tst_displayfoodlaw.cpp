@@ -52,7 +52,7 @@ class tst_DisplayFoodLaw : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 

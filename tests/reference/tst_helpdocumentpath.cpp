@@ -11,7 +11,7 @@ class tst_HelpDocumentPath : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
 
     void mapsTheCataloguePath_data();

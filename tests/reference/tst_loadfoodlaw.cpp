@@ -60,7 +60,7 @@ class tst_LoadFoodLaw : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
     void init();
     void cleanup();

@@ -47,7 +47,7 @@ class tst_LoadTS : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -128,7 +128,8 @@ void tst_LoadTS::window()
     QCOMPARE(screen.size(), kit::clientSizeOf(QSize(928, 522)));
     QVERIFY(screen.minimumSize() != screen.maximumSize());
     QCOMPARE(screen.font().family(), QStringLiteral("Arial"));
-    QCOMPARE(screen.font().pointSize(), 10);
+    // Arial 10 points: 13 pixels.
+    QCOMPARE(screen.font().pixelSize(), 13);
     QCOMPARE(screen.helpContext(), 0);
     QCOMPARE(screen.RzBitBtn2->text(), QStringLiteral("Load Training Screens"));
 }

@@ -1,6 +1,7 @@
 #include <data/SOPData.h>
 #include <kit/media/MultimediaPlayer.h>
 #include <kit/media/ScriptedAudioPlayers.h>
+#include <kit/services/Help.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScreenRegistry.h>
@@ -102,6 +103,7 @@ private:
     // Completed of every Training row in row order: '1', '0', or '-' when empty.
     QString flags();
     int rangeCount();
+    // The screen, shown and active; null when it never became active.
     std::unique_ptr<TfrmTrainingSession> openScreen();
     // Plays the user: N Next, P Previous, R Restart, y Play, u Pause, s Stop, C Close Form,
     // X the close box; n and p call the Next and Previous handlers whatever the buttons show.
@@ -186,8 +188,9 @@ std::unique_ptr<TfrmTrainingSession> tst_TrainingSession::openScreen()
     auto screen = std::make_unique<TfrmTrainingSession>();
     screen->show();
     screen->activateWindow();
+    // A window that is not active takes no typed keys: the test could not do what it says.
     if (!QTest::qWaitForWindowActive(screen.get()))
-        qWarning("the screen did not become active");
+        return nullptr;
     return screen;
 }
 
@@ -218,11 +221,13 @@ void tst_TrainingSession::act(TfrmTrainingSession &screen, const QString &action
 void tst_TrainingSession::window()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->windowTitle(), QStringLiteral("Introduction"));
     QCOMPARE(screen->size(), QSize(717, 475));
     QCOMPARE(screen->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(screen->font().pointSize(), 10);
-    QCOMPARE(screen->property("helpContext").toInt(), 120);
+    // Arial 10 points: 13 pixels.
+    QCOMPARE(screen->font().pixelSize(), 13);
+    QCOMPARE(screen->property(kit::Help::ContextProperty).toInt(), 120);
     QVERIFY(!screen->AudioList->isVisible());
     QCOMPARE(screen->AudioList->count(), 2);
     QCOMPARE(screen->AudioList->item(0)->text(), QStringLiteral("Track2.MP3"));
@@ -277,6 +282,7 @@ void tst_TrainingSession::layout()
     QFETCH(QString, caption);
     QFETCH(QRect, place);
     auto screen = openScreen();
+    QVERIFY(screen);
     auto *w = screen->findChild<QWidget *>(control);
     QVERIFY(w);
     QCOMPARE(w->geometry(), place);
@@ -287,6 +293,7 @@ void tst_TrainingSession::layout()
 void tst_TrainingSession::opening()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->screenIndex(), 0);
     QVERIFY(!screen->starting());
     QCOMPARE(shownColour(*screen->imgLoaded), u'R');
@@ -337,6 +344,7 @@ void tst_TrainingSession::visibility()
     if (failTrack3)
         QFile::remove(kTrack3);
     auto screen = openScreen();
+    QVERIFY(screen);
     act(*screen, actions);
     QCOMPARE(screen->btnPrior->isVisible(), priorVisible);
     QCOMPARE(screen->btnNext->isVisible(), nextVisible);
@@ -376,6 +384,7 @@ void tst_TrainingSession::completed()
     if (failTrack3)
         QFile::remove(kTrack3);
     auto screen = openScreen();
+    QVERIFY(screen);
     act(*screen, actions);
     QCOMPARE(this->flags(), flags);
     QCOMPARE(Data->tblTrainingScreens->recordCount(), rangeCount() < 0 ? 2 : 1);
@@ -384,6 +393,7 @@ void tst_TrainingSession::completed()
 void tst_TrainingSession::playback()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     players().script->journal.clear();
     act(*screen, QStringLiteral("uusyyN"));
     QCOMPARE(journal(), (QStringList{"pause", "resume", "stop", "play", "play", "close",
@@ -400,6 +410,7 @@ void tst_TrainingSession::missingTrack3()
 {
     QFile::remove(kTrack3);
     auto screen = openScreen();
+    QVERIFY(screen);
     players().script->journal.clear();
     act(*screen, QStringLiteral("N"));
     QCOMPARE(shown(), QStringList{kMissing});
@@ -428,6 +439,7 @@ void tst_TrainingSession::failedFirstOpen()
 {
     QFile::remove(kTrack2);
     auto screen = openScreen();
+    QVERIFY(screen);
     QVERIFY(screen->isVisible());
     QCOMPARE(shown(), QStringList{kMissing});
     QVERIFY(!screen->btnPrior->isVisible());
@@ -451,6 +463,7 @@ void tst_TrainingSession::nothingOpenAfterFailedOpen()
 {
     QFile::remove(kTrack3);
     auto screen = openScreen();
+    QVERIFY(screen);
     act(*screen, QStringLiteral("N"));
     shown().clear();
     act(*screen, QStringLiteral("yus"));
@@ -465,6 +478,7 @@ void tst_TrainingSession::emptyTraining()
 {
     sql({QStringLiteral("DELETE FROM Training")});
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(shownColour(*screen->imgLoaded), u'-');
     act(*screen, QStringLiteral("N"));
     QCOMPARE(shownColour(*screen->imgLoaded), u'-');
@@ -480,6 +494,7 @@ void tst_TrainingSession::rowWithoutPicture()
 {
     sql({QStringLiteral("UPDATE Training SET ItemPicture = NULL WHERE ScreenOrder = 1")});
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(shownColour(*screen->imgLoaded), u'-');
     act(*screen, QStringLiteral("N"));
     QCOMPARE(shownColour(*screen->imgLoaded), u'B');
@@ -495,6 +510,7 @@ void tst_TrainingSession::twoRowsOneScreenOrder()
                         "(1, 0, %1)")
              .arg(pictureLiteral(Qt::green))});
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(shownColour(*screen->imgLoaded), u'R');
     act(*screen, QStringLiteral("N"));
     // Rows in ScreenOrder, then row order: red 1, green 1, blue 2.
@@ -508,11 +524,13 @@ void tst_TrainingSession::openedTwice()
 {
     {
         auto screen = openScreen();
+        QVERIFY(screen);
         act(*screen, QStringLiteral("NC"));
     }
     QCOMPARE(journal().constLast(), QStringLiteral("free"));
     players().script->journal.clear();
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(players().created, 2);
     QCOMPARE(screen->screenIndex(), 0);
     QVERIFY(!screen->btnPrior->isVisible());
@@ -552,6 +570,7 @@ void tst_TrainingSession::closing()
     if (failTrack3)
         QFile::remove(kTrack3);
     auto screen = openScreen();
+    QVERIFY(screen);
     act(*screen, actions);
     QVERIFY(!screen->isVisible());
     QCOMPARE(screen->result(), result);
@@ -572,6 +591,7 @@ void tst_TrainingSession::failingFlag()
     sql({QStringLiteral("CREATE TRIGGER TrainingReadOnly BEFORE UPDATE ON Training "
                         "BEGIN SELECT RAISE(ABORT, 'Training is read-only'); END")});
     auto screen = openScreen();
+    QVERIFY(screen);
     players().script->journal.clear();
     act(*screen, QStringLiteral("N"));
     QCOMPARE(shown().size(), 1);
@@ -592,6 +612,7 @@ void tst_TrainingSession::failingFlag()
 void tst_TrainingSession::keyboard()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(QApplication::focusWidget(), screen->btnNext);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(screen->isVisible());
@@ -614,6 +635,7 @@ void tst_TrainingSession::keyboard()
 void tst_TrainingSession::help()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     for (QWidget *w : QList<QWidget *>{screen.get(), screen->btnNext, screen->btnPlay,
                                        screen->imgLoaded})
         QCOMPARE(kit::HelpKeyFilter::contextFor(w), TfrmTrainingSession::HelpContext);
@@ -655,6 +677,7 @@ void tst_TrainingSession::shippedFiles()
         QVERIFY(QFile::copy(app.filePath(track), track));
     }
     auto screen = openScreen();
+    QVERIFY(screen);
     auto *player = dynamic_cast<kit::MultimediaPlayer *>(screen->MediaPlayer1.get());
     QVERIFY(player);
     QCOMPARE(shown(), QStringList());

@@ -4,6 +4,7 @@
 //     velmora_shell_shots <output folder> [<program folder>]
 #include <data/SOPData.h>
 #include <kit/widgets/LookupCombo.h>
+#include <kit/widgets/ScreenGeometry.h>
 #include <shell/ContactForm.h>
 #include <shell/FacilityInfo.h>
 #include <shell/SOPMainMenu.h>
@@ -29,10 +30,7 @@ QByteArray sampleLogo()
     p.setPen(Qt::NoPen);
     p.drawEllipse(QRect(20, 10, 180, 160));
     p.setPen(Qt::white);
-    QFont f(QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(70);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(kit::pixelFont(QStringLiteral("DejaVu Serif"), 70, true));
     p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("RG"));
     p.end();
     return ShotSession::jpeg(image);

@@ -319,6 +319,11 @@ bool ReportComposer::flowRichText(const ReportObject &object, double x0)
             }
             bottom = doc.breakBelow(top);
         }
+        // A line taller than the room a fresh page has (a picture taller than a page) is cut
+        // at the page's foot and goes on on the next page, never over the footer.
+        const double room = m_contentBottom - m_y;
+        if (!m_fixedPage && room > epsilon)
+            bottom = std::min(bottom, top + room);
         PageRichText item;
         item.document = doc.document();
         item.origin = QPointF(x, m_y);

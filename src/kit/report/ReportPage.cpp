@@ -74,7 +74,14 @@ QString PageRichText::text() const
 
 QRectF PageRichText::bounds() const
 {
-    return QRectF(origin.x(), origin.y(), document->size().width(), bottom - top);
+    return QRectF(origin.x(), origin.y(), width(), bottom - top);
+}
+
+double PageRichText::width() const
+{
+    // The box's width: a picture wider than the box makes the document wider, not the box.
+    const double box = document->textWidth();
+    return box > 0 ? box : document->size().width();
 }
 
 QString pageItemText(const PageItem &item)

@@ -57,6 +57,7 @@ struct PageRichText
 
     QString text() const;
     QRectF bounds() const;
+    double width() const;               // of the object's box; what is wider is cut
 };
 
 struct PagePicture

@@ -32,6 +32,18 @@ void paintText(QPainter &p, const PageText &t, const ReportHighlight *hl)
     const QRectF clip(t.origin.x() - 1e6, t.origin.y() + first.y() + 0.5, 2e6,
                       last.y() + last.height() - first.y() - 1);
     p.setPen(t.color);
+    // A text wider than its box is cut at the box's sides: the box is all the room the layout
+    // gives it, and beyond it stands the next object of the line.
+    const QRectF drawn = t.bounds();
+    const double slack = 0.5;
+    if (drawn.left() < t.box.left() - slack || drawn.right() > t.box.right() + slack) {
+        p.save();
+        p.setClipRect(QRectF(t.box.left(), clip.top(), t.box.width(), clip.height()),
+                      Qt::IntersectClip);
+        t.layout->draw(&p, t.origin, selections, clip);
+        p.restore();
+        return;
+    }
     t.layout->draw(&p, t.origin, selections, clip);
 }
 
@@ -39,7 +51,7 @@ void paintRichText(QPainter &p, const PageRichText &r, const ReportHighlight *hl
 {
     p.save();
     p.translate(r.origin.x(), r.origin.y() - r.top);
-    const QRectF clip(0, r.top, r.document->size().width(), r.bottom - r.top);
+    const QRectF clip(0, r.top, r.width(), r.bottom - r.top);
     p.setClipRect(clip, Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext context;
     // The layout also draws lines that only touch its clip: those belong to the pages before

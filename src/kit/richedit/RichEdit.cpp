@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QFontDialog>
 #include <QMenu>
 #include <QMetaEnum>
@@ -26,6 +27,9 @@ RichEdit::RichEdit(QWidget *parent)
     , m_windowCaption(QStringLiteral("Edit Rich Text"))
 {
     setAcceptRichText(true);
+    // Tab goes on to the next control, so a form can be worked without a mouse and Tab never
+    // lands in a text the user only reads; Ctrl+Tab types a tab.
+    setTabChangesFocus(true);
     createActions();
     connect(this, &QTextEdit::selectionChanged, this, &RichEdit::updateActions);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::updateActions);
@@ -147,6 +151,37 @@ void RichEdit::changeEvent(QEvent *event)
     QTextEdit::changeEvent(event);
     if (event->type() == QEvent::ReadOnlyChange)
         updateActions();
+}
+
+void RichEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (tabChangesFocus() && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        // A Tab that found no control to go to is not typed either.
+        if (event->modifiers() != Qt::ControlModifier || event->key() != Qt::Key_Tab
+            || isReadOnly()) {
+            event->ignore();
+            return;
+        }
+        textCursor().insertText(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
+    if (!isReadOnly()) {
+        const QTextCharFormat now = currentCharFormat();
+        QTextCharFormat change;
+        if (event->matches(QKeySequence::Bold))
+            change.setFontWeight(now.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+        else if (event->matches(QKeySequence::Italic))
+            change.setFontItalic(!now.fontItalic());
+        else if (event->matches(QKeySequence::Underline))
+            change.setFontUnderline(!now.fontUnderline());
+        if (change.propertyCount() > 0) {
+            mergeCurrentCharFormat(change);
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void RichEdit::contextMenuEvent(QContextMenuEvent *event)

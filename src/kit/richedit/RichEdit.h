@@ -75,6 +75,9 @@ signals:
 protected:
     void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Ctrl+B, Ctrl+I and Ctrl+U switch bold, italic and underline, as in the editor window;
+    // Ctrl+Tab types a tab where Tab moves to the next control.
+    void keyPressEvent(QKeyEvent *event) override;
     // Takes the text of an editor window closed with OK after a change.
     virtual void acceptEditedDocument(const QTextDocument &edited);
 

@@ -47,6 +47,8 @@ RichEditWindow::RichEditWindow(QWidget *parent)
     column->addWidget(m_editor);
     m_main->setCentralWidget(central);
     m_editor->setObjectName(QStringLiteral("editor"));
+    // The window is for writing: its text takes Tab as a character.
+    m_editor->setTabChangesFocus(false);
     m_editor->menuAction(RichEdit::MenuAction::EditorWindow)->setVisible(false);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_modified->setObjectName(QStringLiteral("modifiedIndicator"));

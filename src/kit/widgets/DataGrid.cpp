@@ -100,6 +100,9 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
 void DataGrid::setEditingEnabled(bool on)
 {
     m_model->setEditable(on);
+    // Tab walks the cells of a grid that edits them; in one that only browses it would walk the
+    // rows and never reach the screen's buttons.
+    setTabKeyNavigation(on);
     setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed
                              | QAbstractItemView::SelectedClicked
@@ -284,6 +287,14 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     if (ds && ds->isEditing() && event->key() == Qt::Key_Escape && mods == Qt::NoModifier
         && state() != QAbstractItemView::EditingState) {
         guarded([ds] { ds->cancel(); });
+        event->accept();
+        return;
+    }
+    // Ctrl+Tab leaves a grid whose Tab walks the cells, as it leaves a text editor.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && (mods & Qt::ControlModifier)) {
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab
+                                    && !(mods & Qt::ShiftModifier));
         event->accept();
         return;
     }

@@ -27,6 +27,9 @@ class GridDelegate;
 // grid first shows its dataset, whenever another record becomes current, when the dataset
 // enters insert state and when an inserted record is posted.
 //
+// Tab walks the cells while in-place editing is on (Ctrl+Tab then leaves the grid) and moves to
+// the next control while it is off.
+//
 // Options, each switchable: in-place editing, the Insert key inserting a record, Ctrl+Delete
 // deleting the current record after the confirmation "Delete record?" (Dataset::remove(), or a
 // delete handler that the screen supplies).

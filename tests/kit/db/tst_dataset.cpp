@@ -56,7 +56,7 @@ class tst_Dataset : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 

@@ -26,7 +26,7 @@ class tst_DatasetEdits : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 

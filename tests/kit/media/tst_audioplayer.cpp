@@ -3,6 +3,7 @@
 #include <kit/media/MediaError.h>
 #include <kit/media/MultimediaPlayer.h>
 #include <kit/media/ScriptedAudioPlayers.h>
+#include <kit/services/ScopedService.h>
 
 #include <QAudioOutput>
 #include <QDir>
@@ -397,13 +398,10 @@ void tst_AudioPlayer::defaultPlayers()
     std::unique_ptr<AudioPlayer> player = kit::AudioPlayers::instance().create();
     QVERIFY(dynamic_cast<MultimediaPlayer *>(player.get()));
     {
-        auto scripted = std::make_unique<kit::ScriptedAudioPlayers>();
-        auto *script = scripted.get();
-        auto previous = kit::AudioPlayers::install(std::move(scripted));
+        kit::ScopedService<kit::AudioPlayers, kit::ScriptedAudioPlayers> script;
         std::unique_ptr<AudioPlayer> fake = kit::AudioPlayers::instance().create();
         QVERIFY(dynamic_cast<kit::ScriptedAudioPlayer *>(fake.get()));
         QCOMPARE(script->created, 1);
-        kit::AudioPlayers::install(std::move(previous));
     }
     player = kit::AudioPlayers::instance().create();
     QVERIFY(dynamic_cast<MultimediaPlayer *>(player.get()));

@@ -5,6 +5,7 @@
 #include <kit/report/Report.h>
 #include <kit/report/ReportDocument.h>
 #include <kit/report/ReportLine.h>
+#include <kit/report/ReportPainter.h>
 #include <kit/report/ReportPicture.h>
 #include <kit/report/ReportRegion.h>
 #include <kit/report/ReportRichText.h>
@@ -13,6 +14,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
+#include <QtMath>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -89,6 +92,24 @@ QByteArray image(const char *format, int width, int height)
     return bytes;
 }
 
+// Whether any dark pixel of a page painted at one pixel per report unit lies in a rectangle.
+bool inked(const kit::ReportPage &page, const QSize &size, const QRectF &area)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    kit::ReportPainter::paint(painter, page);
+    painter.end();
+    const QRect r = area.toAlignedRect().intersected(picture.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 160)
+                return true;
+        }
+    }
+    return false;
+}
+
 // A report of one detail band per row, with the row's Name as a database text.
 struct RowsReport
 {
@@ -116,10 +137,11 @@ class tst_ReportComposer : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void pageNumbers();
     void noRecordIsOneBlankPage();
     void richTextRunsOverPageBreak();
+    void pictureTallerThanAPage();
     void memoBreaksBetweenLines();
     void stretchingPushesWhatLiesBelow_data();
     void stretchingPushesWhatLiesBelow();
@@ -127,6 +149,7 @@ private Q_SLOTS:
     void regionMovesItsMembers();
     void autoSizeKeepsAlignment_data();
     void autoSizeKeepsAlignment();
+    void textWiderThanItsBoxIsCut();
     void groupsPrintHeaderAndFooter();
     void picture_data();
     void picture();
@@ -233,6 +256,50 @@ void tst_ReportComposer::richTextRunsOverPageBreak()
     const kit::PageRichText *last = slices.back();
     QCOMPARE(qRound(std::get<kit::PageText>(*after.item).box.top()),
              qRound(last->origin.y() + last->bottom - last->top + mm(5)));
+}
+
+// A picture pasted into a text, wider than the box and taller than a page, prints within the
+// box and above the page footer, page after page, and the text after it follows.
+void tst_ReportComposer::pictureTallerThanAPage()
+{
+    const QByteArray png = image("PNG", 30, 20);
+    // Shown 31 x 21 inches: three times as wide as the box, twice as tall as a page.
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs24 Before\\par"
+                           "\\pard\\f0\\fs24 Photo of the sink:{\\pict\\pngblip\\picwgoal45000"
+                           "\\pichgoal30000 "
+                           + png.toHex() + "}\\par\\pard\\f0\\fs24 After\\par}";
+    ReportFixture fixture;
+    fixture.sql({QStringLiteral("INSERT INTO Lines (Name, Body) VALUES ('one', %1)")
+                     .arg(velmora::test::sqlText(QString::fromLatin1(rtf)))});
+    RowsReport r(fixture, 30);
+    r.detail->addDBRichText(QStringLiteral("body"), {10, 5, 150, 10}, r.pipeline,
+                            QStringLiteral("Body"))
+        ->setStretch(true);
+    ReportBand *footer = r.report.addBand(Band::PageFooter, QStringLiteral("footer"), 10);
+    footer->addLabel(QStringLiteral("foot"), {0, 1, 50, 5}, QStringLiteral("Footer"));
+
+    const auto doc = r.report.compose();
+    const double contentBottom = pageBottom - mm(10);
+    const double boxRight = marginLeft + mm(10) + mm(150);
+    const QSize size(qCeil(mm(215.9)), qCeil(pageHeight));
+    QStringList shown;
+    for (const kit::ReportPage &page : doc->pages) {
+        for (const kit::PageItem &item : page.items) {
+            const auto *slice = std::get_if<kit::PageRichText>(&item);
+            if (!slice)
+                continue;
+            QVERIFY(slice->origin.y() + slice->bottom - slice->top <= contentBottom + 0.01);
+            QVERIFY(slice->bounds().right() <= boxRight + 0.01);
+            if (!slice->text().isEmpty())
+                shown << slice->text();
+        }
+        QVERIFY(!inked(page, size, QRectF(boxRight + 2, marginTop, mm(30), contentBottom)));
+        QVERIFY(!inked(page, size, QRectF(marginLeft + mm(20), contentBottom + 1, mm(100),
+                                          mm(10))));
+    }
+    QCOMPARE(shown.first(), QStringLiteral("Before"));
+    QCOMPARE(shown.last(), QStringLiteral("After"));
+    QVERIFY(doc->pageCount() >= 3);
 }
 
 void tst_ReportComposer::memoBreaksBetweenLines()
@@ -369,6 +436,27 @@ void tst_ReportComposer::autoSizeKeepsAlignment()
         QCOMPARE(qRound(t.bounds().center().x()), qRound(boxLeft + mm(7.4)));
     else
         QCOMPARE(qRound(t.bounds().right()), qRound(boxLeft + mm(14.8)));
+}
+
+// A text of fixed size prints within its box, so that a long name does not run over the label
+// beside it; a text sized to its text prints whole.
+void tst_ReportComposer::textWiderThanItsBoxIsCut()
+{
+    ReportFixture fixture;
+    fixture.sql({QStringLiteral("INSERT INTO Lines (Name) VALUES ('%1')")
+                     .arg(QStringLiteral("Wide ").repeated(30))});
+    RowsReport r(fixture);
+    r.name->setGeometry({0, 0, 40, 5});
+    ReportText *sized = r.detail->addLabel(QStringLiteral("sized"), {0, 8, 20, 5},
+                                           QStringLiteral("Wide ").repeated(10));
+    sized->setAutoSize(true);
+    const auto doc = r.report.compose();
+    const QSize size(qCeil(mm(215.9)), qCeil(pageHeight));
+    const kit::ReportPage &page = doc->pages.front();
+    const double boxRight = marginLeft + mm(40);
+    QVERIFY(inked(page, size, QRectF(marginLeft, marginTop, mm(40), mm(5))));
+    QVERIFY(!inked(page, size, QRectF(boxRight + 1, marginTop, mm(60), mm(5))));
+    QVERIFY(inked(page, size, QRectF(marginLeft + mm(20) + 1, marginTop + mm(8), mm(20), mm(5))));
 }
 
 void tst_ReportComposer::groupsPrintHeaderAndFooter()

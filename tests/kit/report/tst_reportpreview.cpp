@@ -18,7 +18,9 @@
 #include <kit/services/ScriptedModalScreens.h>
 #include <kit/services/ScriptedShell.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -79,7 +81,7 @@ class tst_ReportPreview : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -366,7 +368,8 @@ void tst_ReportPreview::mailHandsTheShellAPdf()
     QVERIFY(attachment.endsWith(QStringLiteral(".pdf")));
     QVERIFY(readFile(attachment).startsWith("%PDF"));
     QVERIFY(messages->shown.isEmpty());
-    QFile::remove(attachment);
+    // The preview leaves the mail's folder for the mail program; the test takes it away.
+    QDir(QFileInfo(attachment).absolutePath()).removeRecursively();
 }
 
 void tst_ReportPreview::mailWithoutMailProgramNamesTheFile()
@@ -381,7 +384,8 @@ void tst_ReportPreview::mailWithoutMailProgramNamesTheFile()
     QVERIFY(messages->shown.front().contains(QDir::toNativeSeparators(attachment)));
     QVERIFY(messages->shown.front().startsWith(QStringLiteral("No e-mail program answered.")));
     QVERIFY(QFile::exists(attachment));
-    QFile::remove(attachment);
+    // The preview leaves the mail's folder for the mail program; the test takes it away.
+    QDir(QFileInfo(attachment).absolutePath()).removeRecursively();
 }
 
 void tst_ReportPreview::printGoesThroughThePrinter()

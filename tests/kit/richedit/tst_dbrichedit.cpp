@@ -7,6 +7,7 @@
 #include "kit/richedit/RichEditWindow.h"
 #include "kit/richedit/TabsDialog.h"
 #include "kit/rtf/RtfTextDocument.h"
+#include "kit/services/ScopedService.h"
 #include "kit/services/ScriptedMessages.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <optional>
 
 using kit::DatasetState;
 using kit::DbRichEdit;
@@ -75,6 +78,7 @@ private:
     QString storedResult(int sopId);
     void type(const QString &text);
 
+    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messages;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<kit::Database> m_db;
     std::unique_ptr<Table> m_table;
@@ -101,7 +105,7 @@ std::unique_ptr<Table> tst_DbRichEdit::resultTable(const QString &name)
 
 void tst_DbRichEdit::init()
 {
-    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    m_messages.emplace();
     m_dir = std::make_unique<QTemporaryDir>();
     const QString path = m_dir->filePath(QStringLiteral("Velmora.sqlite"));
     velmora::test::createDatabaseFromSchema(path);
@@ -131,7 +135,7 @@ void tst_DbRichEdit::cleanup()
     m_table.reset();
     m_db.reset();
     m_dir.reset();
-    kit::Messages::install(nullptr);
+    m_messages.reset();
 }
 
 QString tst_DbRichEdit::storedResult(int sopId)

@@ -36,6 +36,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
+
 using kit::RichEdit;
 using kit::RichEditWindow;
 using MA = kit::RichEdit::MenuAction;
@@ -55,6 +57,8 @@ private slots:
     void menuEnabling();
     void cutCopyPaste();
     void bulletToggles();
+    void formatKeysLeaveAReadOnlyTextAlone();
+    void tabInTheEditorAndItsWindow();
     void fontFromDialog();
     void paragraphFromDialog();
     void paragraphDialogKeepsHangingIndent();
@@ -82,6 +86,7 @@ private:
     template<typename T>
     T *openedDialog(MA action);
 
+    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messages;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<kit::SpellChecker> m_checker;
     std::unique_ptr<RichEdit> m_edit;
@@ -89,7 +94,7 @@ private:
 
 void tst_RichEdit::init()
 {
-    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    m_messages.emplace();
     m_dir = std::make_unique<QTemporaryDir>();
     m_checker = std::make_unique<kit::SpellChecker>(m_dir->path(),
                                                     kit::SpellChecker::defaultDictionaryBase());
@@ -104,7 +109,7 @@ void tst_RichEdit::cleanup()
     m_edit.reset();
     m_checker.reset();
     m_dir.reset();
-    kit::Messages::install(nullptr);
+    m_messages.reset();
 }
 
 void tst_RichEdit::select(const QString &word)
@@ -203,6 +208,36 @@ void tst_RichEdit::bulletToggles()
     QVERIFY(!m_edit->document()->lastBlock().textList());
     m_edit->menuAction(MA::Bullet)->trigger();
     QVERIFY(!m_edit->textCursor().currentList());
+}
+
+// Ctrl+B on a text the user may not change changes nothing.
+void tst_RichEdit::formatKeysLeaveAReadOnlyTextAlone()
+{
+    m_edit->setReadOnly(true);
+    m_edit->selectAll();
+    QTest::keyClick(m_edit.get(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(m_edit.get(), Qt::Key_U, Qt::ControlModifier);
+    QVERIFY(!m_edit->document()->isModified());
+    QTextCursor c(m_edit->document());
+    c.setPosition(1);
+    QVERIFY(c.charFormat().fontWeight() < QFont::DemiBold);
+}
+
+// Tab leaves the editor and Ctrl+Tab types a tab; the editor window, which is for writing,
+// takes Tab as a character.
+void tst_RichEdit::tabInTheEditorAndItsWindow()
+{
+    const QString text = m_edit->toPlainText();
+    m_edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(m_edit.get(), Qt::Key_Tab);
+    QCOMPARE(m_edit->toPlainText(), text);
+    QTest::keyClick(m_edit.get(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(m_edit->toPlainText(), text + u'\t');
+    RichEditWindow *window = m_edit->openEditorWindow();
+    window->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(window->editor(), Qt::Key_Tab);
+    QCOMPARE(window->editor()->toPlainText(), text + QStringLiteral("\t\t"));
+    window->reject();
 }
 
 void tst_RichEdit::fontFromDialog()

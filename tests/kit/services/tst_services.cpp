@@ -10,16 +10,17 @@
 #include "kit/services/Shell.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -83,11 +84,32 @@ protected:
     }
 };
 
-class TestServices : public QObject
+// The keys that reach a widget, after the application's event filters have had them.
+class KeyRecorder : public QObject
+{
+public:
+    explicit KeyRecorder(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent *>(event)->key();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class tst_Services : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -119,29 +141,25 @@ private:
     // A stand-in for xdg-open: records its argument, then exits with the given status.
     QString writeOpener(const QTemporaryDir &dir, int exitCode);
 
+    std::optional<ScopedService<Messages, ScriptedMessages>> m_messages;
+    std::optional<ScopedService<Help, ScriptedHelp>> m_help;
     ScriptedMessages *messages = nullptr;
-    std::unique_ptr<Messages> previousMessages;
     ScriptedHelp *help = nullptr;
-    std::unique_ptr<Help> previousHelp;
 };
 
-void TestServices::init()
+void tst_Services::init()
 {
-    auto m = std::make_unique<ScriptedMessages>();
-    messages = m.get();
-    previousMessages = Messages::install(std::move(m));
-    auto h = std::make_unique<ScriptedHelp>();
-    help = h.get();
-    previousHelp = Help::install(std::move(h));
+    messages = m_messages.emplace().get();
+    help = m_help.emplace().get();
 }
 
-void TestServices::cleanup()
+void tst_Services::cleanup()
 {
-    Messages::install(std::move(previousMessages));
-    Help::install(std::move(previousHelp));
+    m_help.reset();
+    m_messages.reset();
 }
 
-void TestServices::modalButtonSetsResultBeforeHandler()
+void tst_Services::modalButtonSetsResultBeforeHandler()
 {
     SampleScreen screen;
     screen.show();
@@ -152,7 +170,7 @@ void TestServices::modalButtonSetsResultBeforeHandler()
     QCOMPARE(screen.closes, 1);
 }
 
-void TestServices::modalButtonClosesEvenWhenHandlerThrows()
+void tst_Services::modalButtonClosesEvenWhenHandlerThrows()
 {
     SampleScreen screen(true);
     screen.show();
@@ -162,7 +180,7 @@ void TestServices::modalButtonClosesEvenWhenHandlerThrows()
     QCOMPARE(screen.result(), int(QDialog::Accepted));
 }
 
-void TestServices::errorInCloseHandlerKeepsScreenOpen()
+void tst_Services::errorInCloseHandlerKeepsScreenOpen()
 {
     SampleScreen screen(false, true);
     screen.show();
@@ -179,7 +197,7 @@ void TestServices::errorInCloseHandlerKeepsScreenOpen()
     QCOMPARE(screen.result(), int(QDialog::Rejected));
 }
 
-void TestServices::errorInShowHandlerStillShows()
+void tst_Services::errorInShowHandlerStillShows()
 {
     SampleScreen screen(false, false, true);
     screen.show();
@@ -188,7 +206,7 @@ void TestServices::errorInShowHandlerStillShows()
     QCOMPARE(messages->shown, QStringList{QStringLiteral("show failed")});
 }
 
-void TestServices::plainButtonErrorIsReported()
+void tst_Services::plainButtonErrorIsReported()
 {
     SampleScreen screen;
     screen.show();
@@ -197,7 +215,7 @@ void TestServices::plainButtonErrorIsReported()
     QVERIFY(screen.isVisible());
 }
 
-void TestServices::escapeAndEnterPressNothing()
+void tst_Services::escapeAndEnterPressNothing()
 {
     SampleScreen screen;
     screen.show();
@@ -213,11 +231,9 @@ void TestServices::escapeAndEnterPressNothing()
     QVERIFY(!screen.isVisible());
 }
 
-void TestServices::scriptedModalScreens()
+void tst_Services::scriptedModalScreens()
 {
-    auto scripted = std::make_unique<ScriptedModalScreens>();
-    ScriptedModalScreens *screens = scripted.get();
-    auto previous = ModalScreens::install(std::move(scripted));
+    ScopedService<ModalScreens, ScriptedModalScreens> screens;
     int showsSeen = -1;
     screens->steps.push_back([&](QDialog &dialog) {
         showsSeen = static_cast<SampleScreen &>(dialog).shows;
@@ -227,26 +243,22 @@ void TestServices::scriptedModalScreens()
     QCOMPARE(showsSeen, 1);
     // Without a step the screen closes at once, as a Cancel would.
     QCOMPARE(ModalScreens::showModal<SampleScreen>(), int(QDialog::Rejected));
-    QCOMPARE(screens->shown, (QStringList{QStringLiteral("SampleScreen"),
-                                          QStringLiteral("SampleScreen")}));
-    ModalScreens::install(std::move(previous));
+    QCOMPARE(screens->shown,
+             (QStringList{QStringLiteral("SampleScreen"), QStringLiteral("SampleScreen")}));
 }
 
-void TestServices::scriptedScreenClosedByItsButton()
+void tst_Services::scriptedScreenClosedByItsButton()
 {
-    auto scripted = std::make_unique<ScriptedModalScreens>();
-    ScriptedModalScreens *screens = scripted.get();
-    auto previous = ModalScreens::install(std::move(scripted));
+    ScopedService<ModalScreens, ScriptedModalScreens> screens;
     screens->steps.push_back([](QDialog &dialog) {
         static_cast<SampleScreen &>(dialog).ok->click();
         return int(QDialog::Rejected); // ignored: the button closed the screen
     });
     QCOMPARE(ModalScreens::showModal<SampleScreen>(true), int(QDialog::Accepted));
     QCOMPARE(messages->shown, QStringList{QStringLiteral("click failed")});
-    ModalScreens::install(std::move(previous));
 }
 
-void TestServices::waitForDialogNotModal_data()
+void tst_Services::waitForDialogNotModal_data()
 {
     QTest::addColumn<bool>("scripted");
     QTest::addColumn<bool>("destroyed");
@@ -257,7 +269,7 @@ void TestServices::waitForDialogNotModal_data()
 
 // The real wait returns when the dialog ends or goes away, the event loop running meanwhile;
 // the scripted one plays the step without a loop and closes a dialog the step left open.
-void TestServices::waitForDialogNotModal()
+void tst_Services::waitForDialogNotModal()
 {
     QFETCH(bool, scripted);
     QFETCH(bool, destroyed);
@@ -282,7 +294,7 @@ void TestServices::waitForDialogNotModal()
     delete guard.data();
 }
 
-void TestServices::filterSyntax_data()
+void tst_Services::filterSyntax_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("qt");
@@ -290,14 +302,14 @@ void TestServices::filterSyntax_data()
     QTest::newRow("two") << "PDF|*.pdf|All|*.*" << "PDF (*.pdf);;All (*.*)";
 }
 
-void TestServices::filterSyntax()
+void tst_Services::filterSyntax()
 {
     QFETCH(QString, filter);
     QFETCH(QString, qt);
     QCOMPARE(FileDialogs::toQtFilter(filter), qt);
 }
 
-void TestServices::caseBlindPatternMatches()
+void tst_Services::caseBlindPatternMatches()
 {
     QCOMPARE(FileDialogs::caseBlindPattern(QStringLiteral("*.JPG")),
              QStringLiteral("*.[jJ][pP][gG]"));
@@ -314,7 +326,7 @@ void TestServices::caseBlindPatternMatches()
                                    QStringLiteral("c.Jpeg")}));
 }
 
-void TestServices::f1OpensWindowContext()
+void tst_Services::f1OpensWindowContext()
 {
     HelpKeyFilter filter;
     qApp->installEventFilter(&filter);
@@ -323,16 +335,19 @@ void TestServices::f1OpensWindowContext()
     QApplication::setActiveWindow(&screen);
     screen.edit->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
+    const auto *reached = new KeyRecorder(screen.edit);
     QTest::keyClick(screen.edit, Qt::Key_F1);
     QCOMPARE(help->contexts, QList<int>{130});
+    // The help took the key: the edit never sees it.
+    QVERIFY(reached->keys.isEmpty());
     // A control with a context of its own takes precedence, as the designer's Help button does.
     screen.edit->setProperty(Help::ContextProperty, 15);
     QTest::keyClick(screen.edit, Qt::Key_F1);
     QCOMPARE(help->contexts, (QList<int>{130, 15}));
-    qApp->removeEventFilter(&filter);
+    QVERIFY(reached->keys.isEmpty());
 }
 
-void TestServices::f1WithoutContextPassesOn()
+void tst_Services::f1WithoutContextPassesOn()
 {
     HelpKeyFilter filter;
     qApp->installEventFilter(&filter);
@@ -341,12 +356,13 @@ void TestServices::f1WithoutContextPassesOn()
     window.show();
     QApplication::setActiveWindow(&window);
     edit->setFocus();
+    const auto *reached = new KeyRecorder(edit);
     QTest::keyClick(edit, Qt::Key_F1);
     QVERIFY(help->contexts.isEmpty());
-    qApp->removeEventFilter(&filter);
+    QCOMPARE(reached->keys, QList<int>{Qt::Key_F1});
 }
 
-void TestServices::helpPages()
+void tst_Services::helpPages()
 {
     QTemporaryDir dir;
     QFile page(dir.filePath(QStringLiteral("70.html")));
@@ -389,7 +405,7 @@ void TestServices::helpPages()
     QVERIFY(!viewer.window());
 }
 
-QString TestServices::writeOpener(const QTemporaryDir &dir, int exitCode)
+QString tst_Services::writeOpener(const QTemporaryDir &dir, int exitCode)
 {
     const QString path = dir.filePath(QStringLiteral("opener"));
     QFile script(path);
@@ -403,7 +419,7 @@ QString TestServices::writeOpener(const QTemporaryDir &dir, int exitCode)
     return path;
 }
 
-void TestServices::desktopShellHandsAFileToTheOpener()
+void tst_Services::desktopShellHandsAFileToTheOpener()
 {
     QTemporaryDir dir;
     const QString document = dir.filePath(QStringLiteral("Cooling Log.PDF"));
@@ -419,7 +435,7 @@ void TestServices::desktopShellHandsAFileToTheOpener()
     QVERIFY(messages->shown.isEmpty());
 }
 
-void TestServices::desktopShellReportsAMissingFile()
+void tst_Services::desktopShellReportsAMissingFile()
 {
     QTemporaryDir dir;
     const QString document = dir.filePath(QStringLiteral("HelpResources/.PDF"));
@@ -433,7 +449,7 @@ void TestServices::desktopShellReportsAMissingFile()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("opened"))));
 }
 
-void TestServices::desktopShellReportsWhatTheOpenerCannotOpen_data()
+void tst_Services::desktopShellReportsWhatTheOpenerCannotOpen_data()
 {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("noOpener");
@@ -447,7 +463,7 @@ void TestServices::desktopShellReportsWhatTheOpenerCannotOpen_data()
     QTest::newRow("opener cannot start") << 0 << true << noProgram;
 }
 
-void TestServices::desktopShellReportsWhatTheOpenerCannotOpen()
+void tst_Services::desktopShellReportsWhatTheOpenerCannotOpen()
 {
     QFETCH(int, exitCode);
     QFETCH(bool, noOpener);
@@ -465,5 +481,5 @@ void TestServices::desktopShellReportsWhatTheOpenerCannotOpen()
     QCOMPARE(messages->shown.size(), 1);
 }
 
-QTEST_MAIN(TestServices)
+QTEST_MAIN(tst_Services)
 #include "tst_services.moc"

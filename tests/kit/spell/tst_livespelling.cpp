@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <optional>
+
 using kit::LiveSpelling;
 using kit::SpellChecker;
 
@@ -48,6 +50,7 @@ private:
     QAction *action(QMenu *menu, const QString &name) const;
     int positionOf(const QString &word, int occurrence = 0) const;
 
+    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messages;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SpellChecker> m_checker;
     std::unique_ptr<QTextEdit> m_editor;
@@ -56,7 +59,7 @@ private:
 
 void tst_LiveSpelling::init()
 {
-    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    m_messages.emplace();
     m_dir = std::make_unique<QTemporaryDir>();
     m_checker = std::make_unique<SpellChecker>(m_dir->path(),
                                                SpellChecker::defaultDictionaryBase());
@@ -71,7 +74,7 @@ void tst_LiveSpelling::cleanup()
     m_editor.reset();
     m_checker.reset();
     m_dir.reset();
-    kit::Messages::install(nullptr);
+    m_messages.reset();
 }
 
 QStringList tst_LiveSpelling::underlined() const

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <optional>
 
 using kit::SpellChecker;
 using kit::SpellDialog;
@@ -68,6 +69,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SpellChecker> m_checker;
+    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messagesGuard;
     kit::ScriptedMessages *m_messages = nullptr;
     // Every wait for the user goes through it: a fault in the dialog fails, never hangs.
     std::unique_ptr<Screens> m_screens;
@@ -78,16 +80,15 @@ void tst_SpellDialog::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_checker = std::make_unique<SpellChecker>(m_dir->path(),
                                                SpellChecker::defaultDictionaryBase());
-    auto messages = std::make_unique<kit::ScriptedMessages>();
-    m_messages = messages.get();
-    kit::Messages::install(std::move(messages));
+    m_messages = m_messagesGuard.emplace().get();
     m_screens = std::make_unique<Screens>();
 }
 
 void tst_SpellDialog::cleanup()
 {
     m_screens.reset();
-    kit::Messages::install(nullptr);
+    m_messagesGuard.reset();
+    m_messages = nullptr;
     m_checker.reset();
     m_dir.reset();
 }

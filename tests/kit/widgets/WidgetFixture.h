@@ -1,12 +1,12 @@
 #pragma once
 
 #include "FixtureDatabase.h"
+#include "kit/db/DataSource.h"
 #include "kit/db/Database.h"
 #include "kit/db/Dataset.h"
 #include "kit/db/Query.h"
-#include "kit/db/DataSource.h"
 #include "kit/db/Table.h"
-#include "kit/services/Messages.h"
+#include "kit/services/ScopedService.h"
 #include "kit/services/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -38,12 +38,7 @@ public:
             throw std::runtime_error("no temporary folder");
         velmora::test::createDatabaseFromSchema(dir.filePath(QStringLiteral("Velmora.sqlite")));
         db.setPath(dir.filePath(QStringLiteral("Velmora.sqlite")));
-        auto scripted = std::make_unique<kit::ScriptedMessages>();
-        messages = scripted.get();
-        previousMessages = kit::Messages::install(std::move(scripted));
     }
-
-    ~WidgetFixture() { kit::Messages::install(std::move(previousMessages)); }
 
     std::unique_ptr<kit::Table> facility()
     {
@@ -128,10 +123,11 @@ public:
                     .arg(n));
     }
 
+private:
+    kit::ScopedService<kit::Messages, kit::ScriptedMessages> m_messages;
+
+public:
     QTemporaryDir dir;
     kit::Database db;
-    kit::ScriptedMessages *messages = nullptr;
-
-private:
-    std::unique_ptr<kit::Messages> previousMessages;
+    kit::ScriptedMessages *messages = m_messages.get();
 };

@@ -40,11 +40,11 @@ struct EditWindow : QWidget
     DbNavigator *nav;
 };
 
-class TestDbNavigator : public QObject
+class tst_DbNavigator : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -72,12 +72,12 @@ private:
     std::unique_ptr<DbNavigator> nav;
 };
 
-void TestDbNavigator::init()
+void tst_DbNavigator::init()
 {
     fx = std::make_unique<WidgetFixture>();
 }
 
-void TestDbNavigator::cleanup()
+void tst_DbNavigator::cleanup()
 {
     nav.reset();
     source.reset();
@@ -85,7 +85,7 @@ void TestDbNavigator::cleanup()
     fx.reset();
 }
 
-void TestDbNavigator::openOnSecondOfThree()
+void tst_DbNavigator::openOnSecondOfThree()
 {
     fx->addSops(3);
     table = fx->sopListing();
@@ -104,7 +104,7 @@ static QString enabledButtons(const DbNavigator &nav)
     return on.join(u' ');
 }
 
-void TestDbNavigator::buttonsFollowTheState_data()
+void tst_DbNavigator::buttonsFollowTheState_data()
 {
     QTest::addColumn<int>("records");
     QTest::addColumn<QString>("actions");
@@ -127,7 +127,7 @@ void TestDbNavigator::buttonsFollowTheState_data()
         << "Next NextPage Last Insert Delete Edit Refresh SaveBookmark RestoreBookmark";
 }
 
-void TestDbNavigator::buttonsFollowTheState()
+void tst_DbNavigator::buttonsFollowTheState()
 {
     QFETCH(int, records);
     QFETCH(QString, actions);
@@ -148,7 +148,7 @@ void TestDbNavigator::buttonsFollowTheState()
     QCOMPARE(enabledButtons(*nav), enabled);
 }
 
-void TestDbNavigator::pageButtonsMoveTenRows()
+void tst_DbNavigator::pageButtonsMoveTenRows()
 {
     fx->addSops(25);
     table = fx->sopListing();
@@ -172,7 +172,7 @@ void TestDbNavigator::pageButtonsMoveTenRows()
     QVERIFY(!nav->button(Nav::PriorPage)->isEnabled());
 }
 
-void TestDbNavigator::editOnEmptyTableInserts()
+void tst_DbNavigator::editOnEmptyTableInserts()
 {
     table = fx->sopListing();
     int inserted = 0;
@@ -193,7 +193,7 @@ void TestDbNavigator::editOnEmptyTableInserts()
     QVERIFY(nav->button(Nav::Delete)->isEnabled());
 }
 
-void TestDbNavigator::deleteAsksFirst_data()
+void tst_DbNavigator::deleteAsksFirst_data()
 {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("ownHandler");
@@ -203,7 +203,7 @@ void TestDbNavigator::deleteAsksFirst_data()
     QTest::newRow("yes, screen's handler") << true << true << 1;
 }
 
-void TestDbNavigator::deleteAsksFirst()
+void tst_DbNavigator::deleteAsksFirst()
 {
     QFETCH(bool, answer);
     QFETCH(bool, ownHandler);
@@ -233,7 +233,7 @@ void TestDbNavigator::deleteAsksFirst()
     QCOMPARE(table->recordCount(), 3 - deleted);
 }
 
-void TestDbNavigator::savedPlace()
+void tst_DbNavigator::savedPlace()
 {
     fx->addSops(5);
     table = fx->sopListing();
@@ -255,7 +255,7 @@ void TestDbNavigator::savedPlace()
     QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("SOP 4"));
 }
 
-void TestDbNavigator::deleteWhileEditing_data()
+void tst_DbNavigator::deleteWhileEditing_data()
 {
     QTest::addColumn<bool>("inserting");
     QTest::addColumn<QStringList>("stored");
@@ -270,7 +270,7 @@ void TestDbNavigator::deleteWhileEditing_data()
 
 // Delete stays enabled while a record is edited or inserted; it deletes the record shown (a new
 // one is just dropped) and writes none of the typing.
-void TestDbNavigator::deleteWhileEditing()
+void tst_DbNavigator::deleteWhileEditing()
 {
     QFETCH(bool, inserting);
     QFETCH(QStringList, stored);
@@ -299,7 +299,7 @@ void TestDbNavigator::deleteWhileEditing()
              stored);
 }
 
-void TestDbNavigator::textTypedInABoundEditIsKept_data()
+void tst_DbNavigator::textTypedInABoundEditIsKept_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("currentAfter");
@@ -310,7 +310,7 @@ void TestDbNavigator::textTypedInABoundEditIsKept_data()
 
 // A navigator button pressed while the focused edit holds typed text: the text is posted, as
 // it would be when the edit lost the focus.
-void TestDbNavigator::textTypedInABoundEditIsKept()
+void tst_DbNavigator::textTypedInABoundEditIsKept()
 {
     QFETCH(int, button);
     QFETCH(QString, currentAfter);
@@ -332,7 +332,7 @@ void TestDbNavigator::textTypedInABoundEditIsKept()
              QStringList{QStringLiteral("Typed")});
 }
 
-void TestDbNavigator::hintsAndRepeat()
+void tst_DbNavigator::hintsAndRepeat()
 {
     DbNavigator n;
     QCOMPARE(n.button(Nav::First)->toolTip(), QStringLiteral("Move to first record"));
@@ -355,7 +355,7 @@ void TestDbNavigator::hintsAndRepeat()
     QVERIFY(!n.button(Nav::Delete)->autoRepeat());
 }
 
-void TestDbNavigator::subsetOfButtons()
+void tst_DbNavigator::subsetOfButtons()
 {
     DbNavigator n;
     n.setVisibleButtons({Nav::First, Nav::PriorPage, Nav::Prior, Nav::Next, Nav::NextPage,
@@ -366,5 +366,5 @@ void TestDbNavigator::subsetOfButtons()
     QVERIFY(!n.button(Nav::RestoreBookmark)->isVisible());
 }
 
-QTEST_MAIN(TestDbNavigator)
+QTEST_MAIN(tst_DbNavigator)
 #include "tst_dbnavigator.moc"

@@ -40,11 +40,11 @@ public:
     DbNavigator *nav;
 };
 
-class TestGridEditing : public QObject
+class tst_GridEditing : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -78,12 +78,12 @@ private:
     std::unique_ptr<GridWindow> window;
 };
 
-void TestGridEditing::init()
+void tst_GridEditing::init()
 {
     fx = std::make_unique<WidgetFixture>();
 }
 
-void TestGridEditing::cleanup()
+void tst_GridEditing::cleanup()
 {
     window.reset();
     source.reset();
@@ -91,7 +91,7 @@ void TestGridEditing::cleanup()
     fx.reset();
 }
 
-void TestGridEditing::showWindow(Table *over)
+void tst_GridEditing::showWindow(Table *over)
 {
     source = std::make_unique<DataSource>(over);
     window = std::make_unique<GridWindow>(source.get());
@@ -101,7 +101,7 @@ void TestGridEditing::showWindow(Table *over)
     window->grid->setFocus();
 }
 
-void TestGridEditing::clickCell(int row, int column)
+void tst_GridEditing::clickCell(int row, int column)
 {
     DataGrid *g = window->grid;
     const QRect cell = g->visualRect(g->model()->index(row, column));
@@ -109,26 +109,26 @@ void TestGridEditing::clickCell(int row, int column)
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-void TestGridEditing::type(const QString &text)
+void tst_GridEditing::type(const QString &text)
 {
     for (const QChar c : text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
-QWidget *TestGridEditing::openEditor() const
+QWidget *tst_GridEditing::openEditor() const
 {
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     return editor && window->grid->isAncestorOf(editor) ? editor : nullptr;
 }
 
-QString TestGridEditing::storedSopName(int sortOrder) const
+QString tst_GridEditing::storedSopName(int sortOrder) const
 {
     return fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing WHERE SortOrder = %1")
                       .arg(sortOrder))
         .value(0);
 }
 
-void TestGridEditing::navigatorWritesTheOpenCellFirst_data()
+void tst_GridEditing::navigatorWritesTheOpenCellFirst_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("rowAfter");
@@ -145,7 +145,7 @@ void TestGridEditing::navigatorWritesTheOpenCellFirst_data()
 
 // Typing into a cell and then pressing a navigator button: the typed text reaches the record
 // before the button acts, and grid and table stay on one record.
-void TestGridEditing::navigatorWritesTheOpenCellFirst()
+void tst_GridEditing::navigatorWritesTheOpenCellFirst()
 {
     QFETCH(int, button);
     QFETCH(int, rowAfter);
@@ -179,7 +179,7 @@ void TestGridEditing::navigatorWritesTheOpenCellFirst()
 
 // Renaming a row, leaving it through the navigator and deleting with the keyboard deletes the
 // row the grid highlights, and only that one.
-void TestGridEditing::ctrlDeleteAfterNextDeletesTheHighlightedRow()
+void tst_GridEditing::ctrlDeleteAfterNextDeletesTheHighlightedRow()
 {
     fx->addSops({QStringLiteral("Cleaning"), QStringLiteral("Personal Hygiene"),
                  QStringLiteral("Receiving"), QStringLiteral("Storage")});
@@ -215,7 +215,7 @@ void TestGridEditing::ctrlDeleteAfterNextDeletesTheHighlightedRow()
     QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("Storage"));
 }
 
-void TestGridEditing::insertKeyWithAnOpenCell_data()
+void tst_GridEditing::insertKeyWithAnOpenCell_data()
 {
     QTest::addColumn<bool>("defaults");
     QTest::newRow("items of a step, with insert defaults") << true;
@@ -224,7 +224,7 @@ void TestGridEditing::insertKeyWithAnOpenCell_data()
 
 // Insert pressed while a cell is open posts the typed text and inserts the new row, as it does
 // after Enter; the focus stays in the grid.
-void TestGridEditing::insertKeyWithAnOpenCell()
+void tst_GridEditing::insertKeyWithAnOpenCell()
 {
     QFETCH(bool, defaults);
     int nameColumn = 0;
@@ -294,7 +294,7 @@ static QStringList enabledMoves(const DbNavigator &nav)
 }
 
 // The navigator's buttons follow moves made in the grid with the keyboard and the mouse.
-void TestGridEditing::navigatorFollowsTheGrid()
+void tst_GridEditing::navigatorFollowsTheGrid()
 {
     fx->addSops(12);
     table = fx->sopListing();
@@ -319,7 +319,7 @@ void TestGridEditing::navigatorFollowsTheGrid()
     QCOMPARE(enabledMoves(*window->nav), all.mid(3));
 }
 
-void TestGridEditing::rowChangedSeesTheInsertDefaults_data()
+void tst_GridEditing::rowChangedSeesTheInsertDefaults_data()
 {
     QTest::addColumn<int>("items");
     QTest::addColumn<bool>("byKey");
@@ -329,7 +329,7 @@ void TestGridEditing::rowChangedSeesTheInsertDefaults_data()
 }
 
 // The grid reports the new row once it exists with its defaults.
-void TestGridEditing::rowChangedSeesTheInsertDefaults()
+void tst_GridEditing::rowChangedSeesTheInsertDefaults()
 {
     QFETCH(int, items);
     QFETCH(bool, byKey);
@@ -355,14 +355,14 @@ void TestGridEditing::rowChangedSeesTheInsertDefaults()
     QCOMPARE(selectedSeen, QList<QVariant>{false});
 }
 
-void TestGridEditing::openingACellWithoutTypingPostsNothing_data()
+void tst_GridEditing::openingACellWithoutTypingPostsNothing_data()
 {
     QTest::addColumn<bool>("byMouse");
     QTest::newRow("click on the current cell") << true;
     QTest::newRow("F2 and Enter") << false;
 }
 
-void TestGridEditing::openingACellWithoutTypingPostsNothing()
+void tst_GridEditing::openingACellWithoutTypingPostsNothing()
 {
     QFETCH(bool, byMouse);
     fx->addSops(4);
@@ -389,7 +389,7 @@ void TestGridEditing::openingACellWithoutTypingPostsNothing()
 }
 
 // The cursor stays in its column when rows come and go.
-void TestGridEditing::columnKeptThroughInsertCancelAndDelete()
+void tst_GridEditing::columnKeptThroughInsertCancelAndDelete()
 {
     fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId) VALUES "
                                "('Gloves', 5), ('Apron', 5), ('Hair net', 5)"));
@@ -442,7 +442,7 @@ static void wheel(DataGrid *g, int notches)
 
 // The wheel scrolls the rows and leaves the current record where it is; the navigator acts on
 // that record, and it is marked as current whenever it is in sight.
-void TestGridEditing::wheelScrollsWithoutMovingAndTheRowStaysMarked()
+void tst_GridEditing::wheelScrollsWithoutMovingAndTheRowStaysMarked()
 {
     fx->addSops(80);
     table = fx->sopListing();
@@ -499,14 +499,14 @@ public:
     QPushButton *button;
 };
 
-void TestGridEditing::loadImageWithoutARecordStoresThePicture_data()
+void tst_GridEditing::loadImageWithoutARecordStoresThePicture_data()
 {
     QTest::addColumn<bool>("training");
     QTest::newRow("step without items") << false;
     QTest::newRow("empty Training table") << true;
 }
 
-void TestGridEditing::loadImageWithoutARecordStoresThePicture()
+void tst_GridEditing::loadImageWithoutARecordStoresThePicture()
 {
     QFETCH(bool, training);
     if (training) {
@@ -551,5 +551,5 @@ void TestGridEditing::loadImageWithoutARecordStoresThePicture()
     }
 }
 
-QTEST_MAIN(TestGridEditing)
+QTEST_MAIN(tst_GridEditing)
 #include "tst_gridediting.moc"

@@ -11,13 +11,15 @@
 #include <QImageReader>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace kit;
 
-class TestPictureView : public QObject
+class tst_PictureView : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -50,28 +52,27 @@ private:
     QString writeImage(const QString &name, const char *format, const QSize &size);
 
     std::unique_ptr<WidgetFixture> fx;
+    std::optional<ScopedService<FileDialogs, ScriptedFileDialogs>> m_dialogs;
     kit::ScriptedFileDialogs *dialogs = nullptr;
-    std::unique_ptr<FileDialogs> previousDialogs;
     QString startFolder;
 };
 
-void TestPictureView::init()
+void tst_PictureView::init()
 {
     fx = std::make_unique<WidgetFixture>();
-    auto scripted = std::make_unique<ScriptedFileDialogs>();
-    dialogs = scripted.get();
-    previousDialogs = FileDialogs::install(std::move(scripted));
+    dialogs = m_dialogs.emplace().get();
     startFolder = QDir::currentPath();
 }
 
-void TestPictureView::cleanup()
+void tst_PictureView::cleanup()
 {
     QDir::setCurrent(startFolder);
-    FileDialogs::install(std::move(previousDialogs));
+    m_dialogs.reset();
+    dialogs = nullptr;
     fx.reset();
 }
 
-QString TestPictureView::writeImage(const QString &name, const char *format, const QSize &size)
+QString tst_PictureView::writeImage(const QString &name, const char *format, const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(200, 40, 40));
@@ -85,7 +86,7 @@ QString TestPictureView::writeImage(const QString &name, const char *format, con
     return path;
 }
 
-void TestPictureView::roundTripFileViewJpegView()
+void tst_PictureView::roundTripFileViewJpegView()
 {
     const QString path = writeImage(QStringLiteral("logo.jpg"), "JPEG", QSize(40, 30));
     PictureView view;
@@ -108,7 +109,7 @@ void TestPictureView::roundTripFileViewJpegView()
     QVERIFY(right.red() > 160 && right.blue() < 80);
 }
 
-void TestPictureView::readsJpegWhateverTheExtension()
+void tst_PictureView::readsJpegWhateverTheExtension()
 {
     const QString path = writeImage(QStringLiteral("picture.PNG"), "JPEG", QSize(20, 10));
     PictureView view;
@@ -116,7 +117,7 @@ void TestPictureView::readsJpegWhateverTheExtension()
     QCOMPARE(view.image().size(), QSize(20, 10));
 }
 
-void TestPictureView::undecodableFileLeavesViewEmpty()
+void tst_PictureView::undecodableFileLeavesViewEmpty()
 {
     PictureView view;
     view.setImage(QImage(30, 30, QImage::Format_RGB32));
@@ -134,7 +135,7 @@ void TestPictureView::undecodableFileLeavesViewEmpty()
     QVERIFY(view.isEmpty());
 }
 
-void TestPictureView::missingFileThrows()
+void tst_PictureView::missingFileThrows()
 {
     PictureView view;
     view.setImage(QImage(30, 30, QImage::Format_RGB32));
@@ -143,7 +144,7 @@ void TestPictureView::missingFileThrows()
     QVERIFY(view.isEmpty());
 }
 
-void TestPictureView::readsBytesInOtherFormats()
+void tst_PictureView::readsBytesInOtherFormats()
 {
     const QString path = writeImage(QStringLiteral("p.png"), "PNG", QSize(12, 8));
     QFile file(path);
@@ -155,7 +156,7 @@ void TestPictureView::readsBytesInOtherFormats()
     QVERIFY(view.isEmpty());
 }
 
-void TestPictureView::emptyBelowTwoByTwo_data()
+void tst_PictureView::emptyBelowTwoByTwo_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("empty");
@@ -166,7 +167,7 @@ void TestPictureView::emptyBelowTwoByTwo_data()
     QTest::newRow("2x2") << QSize(2, 2) << false;
 }
 
-void TestPictureView::emptyBelowTwoByTwo()
+void tst_PictureView::emptyBelowTwoByTwo()
 {
     QFETCH(QSize, size);
     QFETCH(bool, empty);
@@ -175,7 +176,7 @@ void TestPictureView::emptyBelowTwoByTwo()
     QCOMPARE(view.isEmpty(), empty);
 }
 
-void TestPictureView::blankPaintsBackground()
+void tst_PictureView::blankPaintsBackground()
 {
     PictureView view;
     view.resize(50, 40);
@@ -190,7 +191,7 @@ void TestPictureView::blankPaintsBackground()
     QCOMPARE(view.grab().toImage().pixelColor(25, 20), QColor(10, 200, 10));
 }
 
-void TestPictureView::fitModes_data()
+void tst_PictureView::fitModes_data()
 {
     QTest::addColumn<int>("fit");
     QTest::addColumn<QSize>("picture");
@@ -203,7 +204,7 @@ void TestPictureView::fitModes_data()
     QTest::newRow("large shrinks, top left") << shrink << QSize(400, 800) << QRect(0, 0, 100, 200);
 }
 
-void TestPictureView::fitModes()
+void tst_PictureView::fitModes()
 {
     QFETCH(int, fit);
     QFETCH(QSize, picture);
@@ -215,7 +216,7 @@ void TestPictureView::fitModes()
     QCOMPARE(view.pictureRect(), drawn);
 }
 
-void TestPictureView::loadIntoFieldStoresViewEncoding()
+void tst_PictureView::loadIntoFieldStoresViewEncoding()
 {
     const QString path = writeImage(QStringLiteral("LOGO.JPEG"), "JPEG", QSize(64, 48));
     fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Cafe')"));
@@ -238,7 +239,7 @@ void TestPictureView::loadIntoFieldStoresViewEncoding()
              QStringLiteral("Cafe"));
 }
 
-void TestPictureView::loadIntoFieldOnEmptyTableInserts()
+void tst_PictureView::loadIntoFieldOnEmptyTableInserts()
 {
     const QString path = writeImage(QStringLiteral("shot.jpg"), "JPEG", QSize(32, 32));
     auto table = std::make_unique<Table>(&fx->db, QStringLiteral("tblTrainingScreens"),
@@ -257,14 +258,14 @@ void TestPictureView::loadIntoFieldOnEmptyTableInserts()
     QCOMPARE(shown.image().size(), QSize(32, 32));
 }
 
-void TestPictureView::loadIntoFieldCancelledOrUnreadable_data()
+void tst_PictureView::loadIntoFieldCancelledOrUnreadable_data()
 {
     QTest::addColumn<bool>("cancel");
     QTest::newRow("cancelled") << true;
     QTest::newRow("unreadable") << false;
 }
 
-void TestPictureView::loadIntoFieldCancelledOrUnreadable()
+void tst_PictureView::loadIntoFieldCancelledOrUnreadable()
 {
     QFETCH(bool, cancel);
     const QString png = writeImage(QStringLiteral("fake.jpg"), "PNG", QSize(20, 20));
@@ -281,7 +282,7 @@ void TestPictureView::loadIntoFieldCancelledOrUnreadable()
     QCOMPARE(table->fieldByName(QStringLiteral("FacilityLogo"))->asBytes(), QByteArray("\x01\x02"));
 }
 
-void TestPictureView::loadIntoFieldMissingFileStillRestoresFolder()
+void tst_PictureView::loadIntoFieldMissingFileStillRestoresFolder()
 {
     auto table = fx->facility();
     table->open();
@@ -296,7 +297,7 @@ void TestPictureView::loadIntoFieldMissingFileStillRestoresFolder()
     QCOMPARE(table->recordCount(), 0);
 }
 
-void TestPictureView::showFromField()
+void tst_PictureView::showFromField()
 {
     auto table = fx->facility();
     table->open();
@@ -321,7 +322,7 @@ void TestPictureView::showFromField()
     QCOMPARE(view.image().size(), QSize(16, 9));
 }
 
-struct TestPictureView::LoadImageWindow : QWidget
+struct tst_PictureView::LoadImageWindow : QWidget
 {
     LoadImageWindow(Field *logo, const QString &appPath)
     {
@@ -339,7 +340,7 @@ struct TestPictureView::LoadImageWindow : QWidget
     QPushButton *button;
 };
 
-void TestPictureView::largePictureIsScaledWhileRead_data()
+void tst_PictureView::largePictureIsScaledWhileRead_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QSize>("stored");
@@ -351,7 +352,7 @@ void TestPictureView::largePictureIsScaledWhileRead_data()
     QTest::newRow("at the limit") << QSize(max, 1200) << QSize(max, 1200);
 }
 
-void TestPictureView::largePictureIsScaledWhileRead()
+void tst_PictureView::largePictureIsScaledWhileRead()
 {
     QFETCH(QSize, size);
     QFETCH(QSize, stored);
@@ -374,7 +375,7 @@ void TestPictureView::largePictureIsScaledWhileRead()
     QCOMPARE(QImageReader(&bytes, "jpeg").size(), stored);
 }
 
-void TestPictureView::incompletePictureIsRefused_data()
+void tst_PictureView::incompletePictureIsRefused_data()
 {
     QTest::addColumn<int>("keptPercent");
     QTest::addColumn<bool>("thumbnail");
@@ -385,7 +386,7 @@ void TestPictureView::incompletePictureIsRefused_data()
 
 // A picture cut short (an interrupted copy) is refused with a message and stores nothing,
 // rather than stored with its missing part grey.
-void TestPictureView::incompletePictureIsRefused()
+void tst_PictureView::incompletePictureIsRefused()
 {
     QFETCH(int, keptPercent);
     QFETCH(bool, thumbnail);
@@ -440,5 +441,5 @@ void TestPictureView::incompletePictureIsRefused()
     QVERIFY(logo->asBytes().startsWith("\xFF\xD8"));
 }
 
-QTEST_MAIN(TestPictureView)
+QTEST_MAIN(tst_PictureView)
 #include "tst_pictureview.moc"
