@@ -22,6 +22,26 @@ QString RtfParagraph::text() const
     return result;
 }
 
+bool RtfTableCell::operator==(const RtfTableCell &other) const
+{
+    return rightBoundary == other.rightBoundary && paragraphs == other.paragraphs
+           && verticalMerge == other.verticalMerge && borders == other.borders
+           && tables == other.tables;
+}
+
+RtfPageSetup RtfPageSetup::turned() const
+{
+    RtfPageSetup page = *this;
+    std::swap(page.width, page.height);
+    page.landscape = !landscape;
+    return page;
+}
+
+void RtfPageSetup::setMargins(int twips)
+{
+    marginLeft = marginRight = marginTop = marginBottom = twips;
+}
+
 RtfParagraph &RtfDocument::addParagraph(const QString &text, const RtfCharFormat &format)
 {
     RtfParagraph paragraph;
