@@ -10,7 +10,7 @@ namespace {
 
 // What the parts of the model take on the heap: the objects, and for each allocation the
 // header of a Qt container and the allocator's own bookkeeping. Runs and paragraphs count
-// twice: when their deque moves into its list, both hold them for a moment.
+// twice: when their chunks move into its list, both hold them for a moment.
 constexpr qsizetype allocation = 32;
 constexpr qsizetype runCost = 2 * qsizetype(sizeof(RtfRun));
 constexpr qsizetype bodyParagraphCost = 2 * qsizetype(sizeof(RtfBlock));
@@ -38,17 +38,6 @@ void repairSurrogates(QString &text)
         else
             chars[i] = QChar::ReplacementCharacter;
     }
-}
-
-template<typename T> QList<T> takeList(std::deque<T> &items)
-{
-    QList<T> list;
-    list.reserve(qsizetype(items.size()));
-    while (!items.empty()) {
-        list.append(std::move(items.front()));
-        items.pop_front();
-    }
-    return list;
 }
 
 // A cell ends with a paragraph mark: a table inside it is followed by a paragraph, as the
@@ -136,10 +125,10 @@ bool RtfDocumentAssembler::charge(qsizetype bytes)
 
 void RtfDocumentAssembler::appendText(const QString &text, const RtfCharFormat &format)
 {
-    if (!m_runs.empty() && !m_runs.back().picture && m_runs.back().format == format) {
+    if (!m_runs.isEmpty() && !m_runs.last().picture && m_runs.last().format == format) {
         // A string that grows keeps up to as much room again as it holds.
         if (charge(2 * textCost(text.size())))
-            m_runs.back().text += text;
+            m_runs.last().text += text;
         return;
     }
     // A copy of its own size: the reader's buffer keeps its room for the next run.
@@ -156,7 +145,7 @@ void RtfDocumentAssembler::appendPicture(RtfPicture picture, const RtfCharFormat
 void RtfDocumentAssembler::appendRun(RtfRun &&run, qsizetype cost)
 {
     if (charge(cost))
-        m_runs.push_back(std::move(run));
+        m_runs.append(std::move(run));
 }
 
 RtfDocumentAssembler::Level &RtfDocumentAssembler::level(int depth)
@@ -172,7 +161,7 @@ RtfParagraph RtfDocumentAssembler::takeParagraph(const RtfParagraphFormat &forma
     RtfParagraph paragraph;
     paragraph.format = format;
     paragraph.markFormat = mark;
-    paragraph.runs = takeList(m_runs);
+    paragraph.runs = m_runs.take();
     for (RtfRun &run : paragraph.runs)
         repairSurrogates(run.text);
     return paragraph;
@@ -181,7 +170,7 @@ RtfParagraph RtfDocumentAssembler::takeParagraph(const RtfParagraphFormat &forma
 void RtfDocumentAssembler::endParagraph(const RtfParagraphFormat &format,
                                         const RtfCharFormat &mark, int depth)
 {
-    const qsizetype runs = m_runs.empty() ? 0 : allocation;
+    const qsizetype runs = m_runs.isEmpty() ? 0 : allocation;
     const qsizetype stops = format.tabStops.size();
     const qsizetype tabs = stops == 0 ? 0 : allocation + stops * qsizetype(sizeof(RtfTabStop));
     if (!charge((depth == 0 ? bodyParagraphCost : cellParagraphCost) + runs + tabs)) {
@@ -196,9 +185,9 @@ void RtfDocumentAssembler::addParagraph(const RtfParagraphFormat &format,
 {
     closeTo(depth);
     if (depth == 0)
-        m_blocks.push_back(takeParagraph(format, mark));
+        m_blocks.append(takeParagraph(format, mark));
     else
-        level(depth).paragraphs.push_back(takeParagraph(format, mark));
+        level(depth).paragraphs.append(takeParagraph(format, mark));
 }
 
 void RtfDocumentAssembler::endCell(const RtfParagraphFormat &format, const RtfCharFormat &mark,
@@ -231,7 +220,7 @@ void RtfDocumentAssembler::closeCell(Level &l)
     }
     chargeAlways(cellCost);
     RtfTableCell cell;
-    cell.paragraphs = takeList(l.paragraphs);
+    cell.paragraphs = l.paragraphs.take();
     cell.tables = std::move(l.tables);
     l.tables.clear();
     endWithParagraph(cell);
@@ -246,7 +235,7 @@ bool RtfDocumentAssembler::hasOpenCell(int depth) const
     if (m_levels.size() < size_t(depth))
         return false;
     const Level &l = m_levels[size_t(depth - 1)];
-    return !l.paragraphs.empty() || !l.tables.empty();
+    return !l.paragraphs.isEmpty() || !l.tables.empty();
 }
 
 void RtfDocumentAssembler::endRow(const RtfRowDefinition &definition, int depth)
@@ -312,7 +301,7 @@ void RtfDocumentAssembler::closeTo(int depth)
     while (m_levels.size() > size_t(depth)) {
         Level &l = m_levels.back();
         // Table paragraphs whose cell or row never ended: they end it here, in reading order.
-        if (!l.paragraphs.empty() || !l.tables.empty())
+        if (!l.paragraphs.isEmpty() || !l.tables.empty())
             closeCell(l);
         if (!l.row.cells.isEmpty())
             closeRow(l, l.lastDefinition);
@@ -322,7 +311,7 @@ void RtfDocumentAssembler::closeTo(int depth)
             continue;
         finishTable(table);
         if (m_levels.empty()) {
-            m_blocks.push_back(std::move(table));
+            m_blocks.append(std::move(table));
         } else {
             chargeAlways(tableCost);
             Level &outer = m_levels.back();
@@ -335,11 +324,11 @@ void RtfDocumentAssembler::closeTo(int depth)
 RtfDocument RtfDocumentAssembler::finish(const RtfParagraphFormat &format,
                                          const RtfCharFormat &mark)
 {
-    if (!m_runs.empty()) {
+    if (!m_runs.isEmpty()) {
         // Text after the last paragraph mark, or before the mark that did not fit: a paragraph
         // of its own, in the innermost cell still open, if any.
         int depth = int(m_levels.size());
-        while (depth > 0 && m_levels[size_t(depth - 1)].paragraphs.empty()
+        while (depth > 0 && m_levels[size_t(depth - 1)].paragraphs.isEmpty()
                && m_levels[size_t(depth - 1)].tables.empty()) {
             --depth;
         }
@@ -349,7 +338,7 @@ RtfDocument RtfDocumentAssembler::finish(const RtfParagraphFormat &format,
     m_runs.clear();
     closeTo(0);
     RtfDocument document;
-    document.blocks = takeList(m_blocks);
+    document.blocks = m_blocks.take(true);
     return document;
 }
 

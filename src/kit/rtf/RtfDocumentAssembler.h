@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RtfChunkedList.h"
 #include "RtfModel.h"
 #include "RtfRowDefinition.h"
 
-#include <deque>
 #include <vector>
 
 namespace kit {
@@ -13,8 +13,7 @@ namespace kit {
 // memory the model takes as it grows; past the budget nothing more is kept.
 //
 // What grows without bound (the body's blocks, a paragraph's runs, a cell's paragraphs) grows
-// in deques and moves into lists of the exact size when complete: a list that doubles would
-// hold up to three times its contents while it moves them.
+// in chunks and moves into lists of the exact size when complete (see RtfChunkedList).
 class RtfDocumentAssembler
 {
 public:
@@ -28,7 +27,7 @@ public:
     // Ends a row whose last cell has ended (see hasOpenCell()).
     void endRow(const RtfRowDefinition &definition, int depth);
 
-    bool hasOpenParagraph() const { return !m_runs.empty(); }
+    bool hasOpenParagraph() const { return !m_runs.isEmpty(); }
     // Text or tables have come since the last cell at this depth ended.
     bool hasOpenCell(int depth) const;
     // Closes what is still open and hands over the document.
@@ -46,7 +45,7 @@ private:
     {
         RtfTable table;
         RtfTableRow row;
-        std::deque<RtfParagraph> paragraphs;        // of the open cell
+        RtfChunkedList<RtfParagraph, 16> paragraphs;    // of the open cell
         std::vector<RtfNestedTable> tables;         // of the open cell
         RtfRowDefinition lastDefinition;
     };
@@ -60,8 +59,8 @@ private:
     void closeRow(Level &level, const RtfRowDefinition &definition);
     Level &level(int depth);
 
-    std::deque<RtfBlock> m_blocks;
-    std::deque<RtfRun> m_runs;                      // of the open paragraph
+    RtfChunkedList<RtfBlock, 32> m_blocks;
+    RtfChunkedList<RtfRun, 16> m_runs;              // of the open paragraph
     std::vector<Level> m_levels;                    // [0] is depth 1
     qsizetype m_budget;
     qsizetype m_used = 0;

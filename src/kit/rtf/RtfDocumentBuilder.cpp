@@ -3,6 +3,7 @@
 #include "RtfFormatProperties.h"
 #include "RtfListNumbering.h"
 #include "RtfTableGrid.h"
+#include "RtfTextDocument.h"
 
 #include <QRegularExpression>
 #include <QTextCursor>
@@ -342,6 +343,8 @@ void RtfDocumentBuilder::build(const RtfDocument &model, QTextDocument *document
             reuse = false;
         }
     }
+    // In the same edit block: reading a text is one step, whatever it holds.
+    setDocumentPageSetup(document, model.page);
     cursor.endEditBlock();
 }
 

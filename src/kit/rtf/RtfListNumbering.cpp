@@ -62,7 +62,7 @@ QString RtfListNumbering::number(int n, RtfListStyle style)
     return {};
 }
 
-QString RtfListNumbering::next(const RtfParagraphFormat &format)
+QString RtfListNumbering::next(const RtfParagraphFormat &format, QString *font)
 {
     if (format.listStyle == RtfListStyle::None)
         return {};
@@ -73,10 +73,18 @@ QString RtfListNumbering::next(const RtfParagraphFormat &format)
         it = m_counters.erase(it);
     }
     const RtfListLevel labels = level(m_lists, id, lvl);
-    auto [counter, added] = m_counters.try_emplace({id, lvl}, labels.start - 1);
-    ++counter->second;
-    m_styles[{id, lvl}] = format.listStyle;
-    const QString text = labels.text.isEmpty() ? defaultText(format.listStyle, lvl) : labels.text;
+    if (font)
+        *font = labels.font;
+    auto [counter, added] =
+        m_counters.try_emplace({id, lvl}, Counter{labels.start - 1, format.listStyle});
+    const int n = ++counter->second.number;
+    counter->second.style = format.listStyle;
+    if (labels.text.isEmpty()) {
+        static const QString bullet = QStringLiteral("\u2022");
+        return format.listStyle == RtfListStyle::Bullet ? bullet
+                                                        : number(n, format.listStyle) + u'.';
+    }
+    const QString &text = labels.text;
     if (format.listStyle == RtfListStyle::Bullet)
         return text;
     QString label;
@@ -91,11 +99,11 @@ QString RtfListNumbering::next(const RtfParagraphFormat &format)
         } else if (c >= u'1' && c <= u'9') {
             // A shallower level's number as it stands; a deeper one has none yet.
             const int l = c.unicode() - u'1';
-            const auto n = m_counters.find({id, l});
+            const auto shallower = m_counters.find({id, l});
             if (l > lvl)
                 continue;
-            if (n != m_counters.end())
-                label += number(n->second, m_styles[{id, l}]);
+            if (shallower != m_counters.end())
+                label += number(shallower->second.number, shallower->second.style);
             else
                 label += number(level(m_lists, id, l).start, RtfListStyle::Decimal);
         }

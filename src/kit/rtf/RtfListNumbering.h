@@ -14,8 +14,8 @@ public:
     explicit RtfListNumbering(const QMap<int, RtfList> &lists) : m_lists(lists) {}
 
     // The label of the next paragraph ("3.", "(c)", "\u2022"); empty for one outside a list.
-    // Call it for every paragraph, in reading order.
-    QString next(const RtfParagraphFormat &format);
+    // Call it for every paragraph, in reading order. *font: the label's own face, if any.
+    QString next(const RtfParagraphFormat &format, QString *font = nullptr);
 
     // The level's labels: its entry in the document's lists, or the defaults.
     static RtfListLevel level(const QMap<int, RtfList> &lists, int listId, int level);
@@ -25,9 +25,14 @@ public:
     static QString number(int n, RtfListStyle style);
 
 private:
+    struct Counter
+    {
+        int number = 0;     // the last one given
+        RtfListStyle style = RtfListStyle::Decimal;
+    };
+
     const QMap<int, RtfList> &m_lists;
-    std::map<std::pair<int, int>, int> m_counters;      // (list, level) -> last number
-    std::map<std::pair<int, int>, RtfListStyle> m_styles;
+    std::map<std::pair<int, int>, Counter> m_counters;  // by (list, level)
 };
 
 } // namespace kit

@@ -23,8 +23,9 @@ RtfListStyle styleForNfc(int nfc)
 }
 
 // \leveltext holds its length first, then the text, the characters 0..8 standing for the
-// numbers of the levels; the model writes those as %1..%9.
-QString labelText(const QString &leveltext)
+// numbers of the levels; the model writes those as %1..%9 (and a percent sign as %%), except
+// in a bullet, which is text as it stands.
+QString labelText(const QString &leveltext, bool bullet)
 {
     QString text;
     if (leveltext.isEmpty())
@@ -33,9 +34,11 @@ QString labelText(const QString &leveltext)
     for (qsizetype i = 1; i <= length && i < leveltext.size(); ++i) {
         const char16_t c = leveltext.at(i).unicode();
         if (c < 9) {
-            text += u'%';
-            text += QChar(u'1' + c);
-        } else if (c == u'%') {
+            if (!bullet) {
+                text += u'%';
+                text += QChar(u'1' + c);
+            }
+        } else if (c == u'%' && !bullet) {
             text += QStringLiteral("%%");
         } else if (c >= 0x20) {
             text += QChar(c);
@@ -70,8 +73,10 @@ void RtfListTables::listTableWord(RtfKeyword keyword, int p)
     if (m_definitions.empty())
         return;
     std::vector<Level> &list = m_definitions.back();
-    if (keyword == K::Listlevel && list.size() < 9)
+    if (keyword == K::Listlevel && list.size() < 9) {
+        list.reserve(9);
         list.emplace_back();
+    }
     else if (keyword == K::Levelnfc && !list.empty())
         list.back().nfc = p;
     else if (keyword == K::Levelstartat && !list.empty())
@@ -83,7 +88,7 @@ void RtfListTables::listTableWord(RtfKeyword keyword, int p)
 void RtfListTables::setLevelText(const QString &text)
 {
     if (!m_definitions.empty() && !m_definitions.back().empty())
-        m_definitions.back().back().text = labelText(text);
+        m_definitions.back().back().text = text;
 }
 
 void RtfListTables::setLevelFont(const QString &font)
@@ -129,7 +134,20 @@ RtfList RtfListTables::list(int ls) const
         return result;
     for (size_t l = 0; l < list->size(); ++l) {
         const Level &def = (*list)[l];
-        result.levels[l] = level(styleForNfc(def.nfc), int(l), def.start, def.text, def.font);
+        const RtfListStyle style = styleForNfc(def.nfc);
+        // Most levels have the default label: known without building it.
+        const bool bullet = style == RtfListStyle::Bullet;
+        const QString &raw = def.text;
+        const bool plain = bullet ? raw.size() >= 2 && raw.at(0) == QChar(1)
+                                        && raw.at(1) == QChar(0x2022)
+                                  : raw.size() >= 3 && raw.at(0) == QChar(2)
+                                        && raw.at(1) == QChar(char16_t(l)) && raw.at(2) == u'.';
+        if (plain) {
+            result.levels[l].start = std::clamp(def.start, 0, 32767);
+            result.levels[l].font = def.font;
+        } else {
+            result.levels[l] = level(style, int(l), def.start, labelText(raw, bullet), def.font);
+        }
     }
     return result;
 }

@@ -47,7 +47,7 @@ private:
     {
         int nfc = 0;
         int start = 1;
-        QString text;       // \leveltext as read
+        QString text;       // \leveltext as read, its length first
         QString font;
     };
     struct Use

@@ -4,7 +4,6 @@
 #include "RtfPlainText.h"
 
 #include <algorithm>
-#include <set>
 
 namespace kit {
 
@@ -64,6 +63,21 @@ QString hyperlinkTarget(const QString &instruction)
     return target;
 }
 
+// The words destinationWord() acts on; most words are none of them.
+bool opensDestination(RtfKeyword keyword)
+{
+    using K = RtfKeyword;
+    switch (keyword) {
+    case K::SkipDestination: case K::Nonshppict: case K::Listtext: case K::Pntext:
+    case K::Fldinst: case K::Fonttbl: case K::Colortbl: case K::Stylesheet: case K::Listtable:
+    case K::Listoverridetable: case K::Leveltext: case K::Pict: case K::Pn: case K::Pntxta:
+    case K::Pntxtb: case K::Nesttableprops:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 RtfParser::RtfParser(QByteArrayView input, qsizetype memoryBudget)
@@ -82,7 +96,7 @@ RtfReadResult RtfParser::run()
         RtfDocument document = m_assembler.finish({}, {});
         return {std::move(document), m_assembler.damaged()};
     }
-    m_stack.reserve(64);
+    m_stack.reserve(16);
     m_stack.emplace_back();
     RtfToken token;
     bool started = false;
@@ -151,14 +165,16 @@ RtfReadResult RtfParser::run()
     // The labels of the list levels that have paragraphs; a cap may have dropped some, and a
     // level no paragraph uses shows no label.
     if (!m_listTables.lists().isEmpty()) {
-        std::set<std::pair<int, int>> used;
+        std::vector<std::pair<int, int>> used;
         document.forEachParagraph([&](const RtfParagraph &p) {
-            used.insert({p.format.listId, p.format.listLevel});
+            if (p.format.listStyle != RtfListStyle::None)
+                used.emplace_back(p.format.listId, p.format.listLevel);
         });
+        std::sort(used.begin(), used.end());
         for (auto it = m_listTables.lists().cbegin(); it != m_listTables.lists().cend(); ++it) {
             RtfList list;
             for (int level = 0; level < 9; ++level) {
-                if (used.count({it.key(), level}))
+                if (std::binary_search(used.begin(), used.end(), std::pair(it.key(), level)))
                     list.levels[size_t(level)] = it->levels[size_t(level)];
             }
             if (!(list == RtfList{}))
@@ -325,6 +341,8 @@ bool RtfParser::destinationWord(RtfKeyword keyword, bool star)
         m_picture.begin();
         return true;
     case K::Pn:
+        if (m_pn.empty())
+            m_pn.emplace_back();
         if (m_pn.size() < size_t(RtfReader::maxTableEntries) && m_assembler.charge(128))
             m_pn.emplace_back();
         s.destination = Destination::Pn;
@@ -358,7 +376,7 @@ void RtfParser::controlWord(const RtfToken &token)
             skipDestination();
         return;
     }
-    if (destinationWord(keyword, star))
+    if ((star || opensDestination(keyword)) && destinationWord(keyword, star))
         return;
     GroupState &s = state();
     const int p = token.parameter;
@@ -488,8 +506,6 @@ void RtfParser::bodyWord(RtfKeyword keyword, int p, bool hasParameter)
     using K = RtfKeyword;
     GroupState &s = state();
     const bool on = !hasParameter || p != 0;
-    if (m_page.word(keyword, p) || tableWord(keyword, p) || m_rows.word(keyword, p, hasParameter))
-        return;
     CharState &c = s.chars;
     RtfParagraphFormat &pf = s.paragraph;
     switch (keyword) {
@@ -577,7 +593,11 @@ void RtfParser::bodyWord(RtfKeyword keyword, int p, bool hasParameter)
     case K::Cs: applyStyle(true, p); break;
     case K::Ls: s.listOverride = p; break;
     case K::Ilvl: pf.listLevel = std::clamp(p, 0, 8); break;
-    default: break;
+    default:
+        // The rarer words of tables, rows and the page.
+        if (!tableWord(keyword, p) && !m_rows.word(keyword, p, hasParameter))
+            m_page.word(keyword, p);
+        break;
     }
 }
 

@@ -148,7 +148,7 @@ private:
 
     RtfListTables m_listTables{RtfReader::maxTableEntries};
     QString m_destinationText;      // of \leveltext, \pntxta and \pntxtb, \fldinst
-    std::vector<Pn> m_pn{Pn{}};     // [0] stands for none
+    std::vector<Pn> m_pn;           // [0] stands for none, once there are any
     bool m_pnTextAfter = false;
     std::vector<QString> m_links;
 

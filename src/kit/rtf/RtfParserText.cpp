@@ -33,8 +33,9 @@ void RtfParser::text(QByteArrayView bytes)
 {
     GroupState &s = state();
     // Raw bytes follow the code page, unless they are UTF-8 that the code page would garble.
-    if (!m_pendingLead && !isAscii(bytes) && isUtf8Text(bytes)
-        && s.destination != Destination::Picture && s.destination != Destination::ColorTable) {
+    if (s.destination != Destination::Body && s.destination != Destination::Picture
+        && s.destination != Destination::ColorTable && !m_pendingLead && !isAscii(bytes)
+        && isUtf8Text(bytes)) {
         utf8Text(bytes);
         return;
     }
@@ -43,11 +44,20 @@ void RtfParser::text(QByteArrayView bytes)
         // Printable ASCII, nearly all of a text, goes in as one piece.
         qsizetype i = 0;
         const qsizetype n = bytes.size();
+        bool checked = false;   // whether the bytes beyond ASCII are UTF-8
         while (i < n) {
             qsizetype j = i;
             if (!m_pendingLead) {
                 while (j < n && bytes[j] >= 0x20 && bytes[j] < 0x7f)
                     ++j;
+            }
+            if (j == i && !checked && !m_pendingLead
+                && static_cast<unsigned char>(bytes[i]) >= 0x80) {
+                checked = true;
+                if (isUtf8Text(bytes.sliced(i))) {
+                    utf8Text(bytes.sliced(i));
+                    return;
+                }
             }
             if (j > i && s.chars.hidden) {
                 i = j;

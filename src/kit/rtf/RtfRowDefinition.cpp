@@ -10,17 +10,26 @@ constexpr int defaultLineWidth = 10;
 
 } // namespace
 
+RtfRowDefinition &RtfRowDefinitions::row()
+{
+    if (m_rows.size() < size_t(m_depth))
+        m_rows.resize(size_t(m_depth));
+    return m_rows[size_t(m_depth - 1)];
+}
+
 void RtfRowDefinitions::start(int depth)
 {
     m_depth = std::clamp(depth, 1, maxDepth);
-    m_rows[size_t(m_depth - 1)] = RtfRowDefinition{};
+    row() = RtfRowDefinition{};
     m_cell = RtfCellDefinition{};
     m_side = RtfKeyword::Unknown;
 }
 
 const RtfRowDefinition &RtfRowDefinitions::at(int depth) const
 {
-    return m_rows[size_t(std::clamp(depth, 1, maxDepth) - 1)];
+    static const RtfRowDefinition none;
+    const size_t index = size_t(std::clamp(depth, 1, maxDepth) - 1);
+    return index < m_rows.size() ? m_rows[index] : none;
 }
 
 int *RtfRowDefinitions::borderSide()
@@ -37,15 +46,14 @@ int *RtfRowDefinitions::borderSide()
 bool RtfRowDefinitions::word(RtfKeyword keyword, int p, bool hasParameter)
 {
     using K = RtfKeyword;
-    RtfRowDefinition &row = m_rows[size_t(m_depth - 1)];
     switch (keyword) {
     case K::Trleft:
-        row.left = std::clamp(p, -maxBoundary, maxBoundary);
+        row().left = std::clamp(p, -maxBoundary, maxBoundary);
         return true;
     case K::Cellx:
-        if (row.cells.size() < size_t(maxCells)) {
+        if (row().cells.size() < size_t(maxCells)) {
             m_cell.boundary = std::clamp(p, 0, maxBoundary);
-            row.cells.push_back(m_cell);
+            row().cells.push_back(m_cell);
         }
         m_cell = RtfCellDefinition{};
         m_side = K::Unknown;

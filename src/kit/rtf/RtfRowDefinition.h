@@ -42,7 +42,9 @@ public:
 private:
     int *borderSide();
 
-    std::vector<RtfRowDefinition> m_rows = std::vector<RtfRowDefinition>(maxDepth);
+    RtfRowDefinition &row();
+
+    std::vector<RtfRowDefinition> m_rows;       // by depth, made when first needed
     int m_depth = 1;
     RtfCellDefinition m_cell;           // the cell whose \cellx is still to come
     RtfKeyword m_side = RtfKeyword::Unknown;

@@ -42,7 +42,6 @@ bool rtfToDocument(const QByteArray &rtf, QTextDocument *document)
 {
     const RtfReadResult result = RtfReader::read(rtf);
     RtfDocumentBuilder::build(result.document, document);
-    setDocumentPageSetup(document, result.document.page);
     return !result.damaged;
 }
 
@@ -93,11 +92,8 @@ QPageLayout pageLayout(const RtfPageSetup &page)
     const QMarginsF margins(page.marginLeft / twipsPerPoint, page.marginTop / twipsPerPoint,
                             page.marginRight / twipsPerPoint,
                             page.marginBottom / twipsPerPoint);
-    QPageLayout layout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(), QPageLayout::Point);
-    layout.setMode(QPageLayout::FullPageMode);      // margins as given, printer or not
-    layout.setMargins(margins);
-    return layout;
+    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       margins, QPageLayout::Point);
 }
 
 RtfPageSetup pageSetup(const QPageLayout &layout)

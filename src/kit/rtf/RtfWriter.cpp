@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <map>
 #include <vector>
 
@@ -59,18 +60,25 @@ private:
     void header();
     void listTable();
     void listLevel(int listId, int level, const ListUse &use);
+    void levelText(const QString &pattern, RtfListStyle style);
     void pageSetup(const RtfPageSetup &page);
     void paragraph(const RtfParagraph &paragraph, int depth, const char *end);
     void table(const RtfTable &table, int depth);
-    QByteArray rowDefinition(const RtfTable &table, const RtfTableRow &row) const;
+    void rowDefinition(const RtfTable &table, const RtfTableRow &row);
     void cell(const RtfTableCell &cell, int depth);
     void charFormat(const RtfCharFormat &format);
-    void listText(const RtfParagraph &paragraph, const QString &label);
+    void listText(const RtfParagraph &paragraph, const QString &label, const QString &font);
     void runs(const QList<RtfRun> &runs);
     void tabStops(const QList<RtfTabStop> &stops);
     void text(QStringView text, bool fontName = false);
     void picture(const RtfPicture &picture);
-    void number(int value) { m_out += QByteArray::number(value); }
+    void number(int value)
+    {
+        // Without the temporary QByteArray::number() makes: the writer writes many numbers.
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        m_out.append(digits, end - digits);
+    }
 
     const RtfDocument &m_document;
     RtfListNumbering m_numbering;
@@ -242,37 +250,17 @@ void Emitter::listLevel(int listId, int l, const ListUse &use)
     m_out += "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat";
     number(labels.start);
     // \leveltext: its length, then the text with \'00..\'08 for the levels' numbers.
-    const QString pattern = labels.text.isEmpty() ? RtfListNumbering::defaultText(style, l)
-                                                  : labels.text;
-    QString plain;
-    QByteArray numbers;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (style != RtfListStyle::Bullet && c == u'%' && i + 1 < pattern.size()) {
-            const QChar n = pattern.at(++i);
-            if (n >= u'1' && n <= u'9') {
-                plain += QChar(char16_t(n.unicode() - u'1'));
-                numbers += "\\'";
-                numbers += QByteArray::number(plain.size(), 16).rightJustified(2, '0');
-                continue;
-            }
-        }
-        plain += c;
-    }
-    plain.truncate(255);
-    m_out += "{\\leveltext\\'";
-    m_out += QByteArray::number(plain.size(), 16).rightJustified(2, '0');
-    for (const QChar c : plain) {
-        if (c.unicode() < 9) {
-            m_out += "\\'0";
-            number(c.unicode());
+    if (labels.text.isEmpty()) {
+        if (style == RtfListStyle::Bullet) {
+            m_out += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
         } else {
-            text(QStringView(&c, 1), true);
+            m_out += "{\\leveltext\\'02\\'0";
+            number(l);
+            m_out += ".;}{\\levelnumbers\\'01;}";
         }
+    } else {
+        levelText(labels.text, style);
     }
-    m_out += ";}{\\levelnumbers";
-    m_out += numbers;
-    m_out += ";}";
     if (!labels.font.isEmpty()) {
         m_out += "\\f";
         number(m_fontIndex.value(labels.font));
@@ -288,6 +276,46 @@ void Emitter::listLevel(int listId, int l, const ListUse &use)
     m_out += "\\jclisttab\\tx";
     number(left);
     m_out += '}';
+}
+
+void Emitter::levelText(const QString &pattern, RtfListStyle style)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const auto byte = [&](int value) {
+        m_out += "\\'";
+        m_out += hex[(value >> 4) & 15];
+        m_out += hex[value & 15];
+    };
+    QString plain;
+    QByteArray numbers;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (style != RtfListStyle::Bullet && c == u'%' && i + 1 < pattern.size()) {
+            const QChar n = pattern.at(i + 1);
+            if (n >= u'1' && n <= u'9') {
+                plain += QChar(char16_t(n.unicode() - u'1'));
+                numbers += char(plain.size());
+                ++i;
+                continue;
+            }
+            if (n == u'%')
+                ++i;
+        }
+        plain += c;
+    }
+    plain.truncate(255);
+    m_out += "{\\leveltext";
+    byte(int(plain.size()));
+    for (const QChar c : plain) {
+        if (c.unicode() < 9)
+            byte(c.unicode());
+        else
+            text(QStringView(&c, 1), true);
+    }
+    m_out += ";}{\\levelnumbers";
+    for (const char position : numbers)
+        byte(static_cast<unsigned char>(position));
+    m_out += ";}";
 }
 
 void Emitter::charFormat(const RtfCharFormat &f)
@@ -322,12 +350,10 @@ void Emitter::charFormat(const RtfCharFormat &f)
     }
 }
 
-void Emitter::listText(const RtfParagraph &paragraph, const QString &label)
+void Emitter::listText(const RtfParagraph &paragraph, const QString &label, const QString &font)
 {
-    const RtfParagraphFormat &f = paragraph.format;
     RtfCharFormat format = paragraph.runs.isEmpty() ? paragraph.markFormat
                                                     : paragraph.runs.first().format;
-    const QString font = RtfListNumbering::level(m_document.lists, f.listId, f.listLevel).font;
     if (!font.isEmpty())
         format.font = font;
     m_out += "{\\listtext\\pard\\plain";
@@ -380,9 +406,10 @@ void Emitter::paragraph(const RtfParagraph &p, int depth, const char *end)
     }
     charFormat(p.markFormat);
     m_out += ' ';
-    const QString label = m_numbering.next(f);
+    QString labelFont;
+    const QString label = m_numbering.next(f, &labelFont);
     if (listed)
-        listText(p, label);
+        listText(p, label, labelFont);
     runs(p.runs);
     m_out += end;
 }
@@ -444,48 +471,51 @@ void Emitter::tabStops(const QList<RtfTabStop> &stops)
     }
 }
 
-QByteArray Emitter::rowDefinition(const RtfTable &t, const RtfTableRow &row) const
+void Emitter::rowDefinition(const RtfTable &t, const RtfTableRow &row)
 {
-    QByteArray definition = "\\trowd\\trgaph108\\trleft" + QByteArray::number(t.left);
+    m_out += "\\trowd\\trgaph108\\trleft";
+    number(t.left);
     for (const RtfTableCell &cell : row.cells) {
         if (cell.verticalMerge == RtfVerticalMerge::First)
-            definition += "\\clvmgf";
+            m_out += "\\clvmgf";
         else if (cell.verticalMerge == RtfVerticalMerge::Continue)
-            definition += "\\clvmrg";
+            m_out += "\\clvmrg";
         const RtfCellBorders borders = t.borders ? RtfCellBorders{thinLine, thinLine, thinLine,
                                                                   thinLine}
                                                  : cell.borders;
         const std::pair<const char *, int> sides[] = {
-            {"\\clbrdrt", borders.top}, {"\\clbrdrl", borders.left},
-            {"\\clbrdrb", borders.bottom}, {"\\clbrdrr", borders.right}};
+            {"\\clbrdrt\\brdrs\\brdrw", borders.top}, {"\\clbrdrl\\brdrs\\brdrw", borders.left},
+            {"\\clbrdrb\\brdrs\\brdrw", borders.bottom},
+            {"\\clbrdrr\\brdrs\\brdrw", borders.right}};
         for (const auto &[word, width] : sides) {
-            if (width > 0)
-                definition += word + QByteArray("\\brdrs\\brdrw") + QByteArray::number(width);
+            if (width > 0) {
+                m_out += word;
+                number(width);
+            }
         }
-        definition += "\\cellx" + QByteArray::number(cell.rightBoundary);
+        m_out += "\\cellx";
+        number(cell.rightBoundary);
     }
-    return definition;
 }
 
 void Emitter::table(const RtfTable &t, int depth)
 {
     for (const RtfTableRow &row : t.rows) {
-        const QByteArray definition = rowDefinition(t, row);
         if (depth == 1) {
-            m_out += definition;
+            rowDefinition(t, row);
             m_out += '\n';
         }
         for (const RtfTableCell &c : row.cells)
             cell(c, depth);
         if (depth == 1) {
-            m_out += definition;
+            rowDefinition(t, row);
             m_out += "\\row\n";
         } else {
             // A nested row's definition comes after its cells.
             m_out += "\\pard\\plain\\intbl\\itap";
             number(depth);
             m_out += "{\\*\\nesttableprops";
-            m_out += definition;
+            rowDefinition(t, row);
             m_out += "\\nestrow}{\\nonesttables\\par}\n";
         }
     }

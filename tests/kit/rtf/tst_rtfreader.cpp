@@ -26,6 +26,8 @@ private slots:
     void memoryCap_data();
     void memoryCap();
     void fontTableWithoutGroups();
+    void plainText_data();
+    void plainText();
     void pictures();
 };
 
@@ -181,14 +183,14 @@ void tst_RtfReader::characterFormat()
 {
     const RtfReadResult result = RtfReader::read(
         rtf("\\fs28 n{\\b b{\\i bi}}{\\ul u\\ulnone n}{\\strike s}{\\super p}{\\sub q}"
-            "{\\cf1 red}{\\highlight2 hl}{\\cb1 cb}{\\f1 cyr}\\b x\\plain y\\par"));
+            "{\\cf1 red}{\\highlight2 hl}{\\cb1 cb}{\\f1 cyr}\\b x\\plain y{\\i\\fs40\\fs z}\\par"));
     QVERIFY(!result.damaged);
     const auto &runs = std::get<RtfParagraph>(result.document.blocks.at(0)).runs;
     QStringList texts;
     for (const RtfRun &run : runs)
         texts << run.text;
     QCOMPARE(texts, QStringList({"n", "b", "bi", "u", "n", "s", "p", "q", "red", "hl", "cb",
-                                 "cyr", "x", "y"}));
+                                 "cyr", "x", "y", "z"}));
     QCOMPARE(runs[0].format.halfPoints, 28);
     QCOMPARE(runs[0].format.font, u"Arial"_qs);
     QVERIFY(runs[1].format.bold && !runs[1].format.italic);
@@ -206,6 +208,8 @@ void tst_RtfReader::characterFormat()
     QCOMPARE(runs[12].format.halfPoints, 28);
     QVERIFY(!runs[13].format.bold);
     QCOMPARE(runs[13].format.halfPoints, 24);
+    // \fs without a number is the default size, 12 points.
+    QCOMPARE(runs[14].format.halfPoints, 24);
 }
 
 void tst_RtfReader::groupScopedParagraphProperties()
@@ -400,6 +404,41 @@ void tst_RtfReader::memoryCap()
     }
     QVERIFY(again.document.blocks.size() <= result.document.blocks.size());
     QVERIFY(rtfPlainText(result.document).startsWith(rtfPlainText(again.document).chopped(1)));
+}
+
+void tst_RtfReader::plainText_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("paragraphs");
+
+    // A text stored as typed: its characters, braces and backslashes included, one paragraph
+    // per line.
+    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 na\xc3\xafve \xe2\x82\xac" "5")
+                           << QStringList{u"caf\u00e9 na\u00efve \u20ac5"_qs};
+    QTest::newRow("windows-1252") << QByteArray("caf\xe9 \x80" "5")
+                                  << QStringList{u"caf\u00e9 \u20ac5"_qs};
+    QTest::newRow("rtf-like characters") << QByteArray("a {b} \\par c\\")
+                                         << QStringList{u"a {b} \\par c\\"_qs};
+    QTest::newRow("lines") << QByteArray("one\r\ntwo\rthree\n\nfive\n")
+                           << QStringList{u"one"_qs, u"two"_qs, u"three"_qs, QString(),
+                                          u"five"_qs};
+    QTest::newRow("tabs kept, control characters dropped")
+        << QByteArray("a\tb\x01\0c", 6) << QStringList{u"a\tbc"_qs};
+    QTest::newRow("byte order mark before rtf") << QByteArray("\xef\xbb\xbf{\\rtf1 x\\par}")
+                                                << QStringList{u"x"_qs};
+}
+
+void tst_RtfReader::plainText()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, paragraphs);
+    const RtfReadResult result = RtfReader::read(input);
+    QVERIFY(!result.damaged);
+    QStringList found;
+    result.document.forEachParagraph([&](const RtfParagraph &p) { found << p.text(); });
+    QCOMPARE(found, paragraphs);
+    // Written as RTF, as a re-font does, it keeps every character.
+    QCOMPARE(RtfReader::read(RtfWriter::write(result.document)).document, result.document);
 }
 
 void tst_RtfReader::fontTableWithoutGroups()

@@ -454,6 +454,11 @@ void tst_RtfTextDocument::pageSetupWithTheDocument()
     QTextDocument doc;
     QVERIFY(rtfToDocument(RtfWriter::write(model), &doc));
     QCOMPARE(documentPageSetup(doc), std::optional(landscape));
+    // Reading the page is part of reading the text: no step of its own to undo.
+    const int steps = doc.availableUndoSteps();
+    QTextDocument without;
+    QVERIFY(rtfToDocument("{\\rtf1 log\\par}", &without));
+    QCOMPARE(steps, without.availableUndoSteps());
     // Typing keeps it; the text written again carries it.
     QTextCursor(&doc).insertText(u"Cooling "_qs);
     QCOMPARE(RtfReader::read(documentToRtf(doc)).document.page, std::optional(landscape));
