@@ -67,27 +67,29 @@ void absorb(RtfTableCell &into, RtfTableCell &covered)
 
 // Puts a table read from a file in the form the writer writes: a table whose every cell has
 // a thin line all round has a grid; a cell merged down a column holds the text of the cells it
-// covers, which keep an empty paragraph and take its borders; a merge that covers nothing is
-// none.
+// covers; a merge that covers nothing is none.
 void finishTable(RtfTable &table)
 {
     const RtfTableGrid grid(table);
-    for (qsizetype r = 0; r < table.rows.size(); ++r) {
-        for (qsizetype c = 0; c < table.rows[r].cells.size(); ++c) {
-            const RtfTableGrid::Place &place = grid.places()[r][c];
-            RtfTableCell &cell = table.rows[r].cells[c];
-            if (!place.covered) {
-                cell.verticalMerge = place.rowSpan > 1 ? RtfVerticalMerge::First
-                                                       : RtfVerticalMerge::None;
-                continue;
+    const auto forCovered = [&](auto f) {
+        for (qsizetype r = 0; r < table.rows.size(); ++r) {
+            for (qsizetype c = 0; c < table.rows[r].cells.size(); ++c) {
+                const RtfTableGrid::Place &place = grid.places()[r][c];
+                RtfTableCell &cell = table.rows[r].cells[c];
+                if (place.covered) {
+                    f(cell, table.rows[place.originRow].cells[place.originCell]);
+                } else {
+                    cell.verticalMerge = place.rowSpan > 1 ? RtfVerticalMerge::First
+                                                           : RtfVerticalMerge::None;
+                }
             }
-            RtfTableCell &origin = table.rows[place.originRow].cells[place.originCell];
-            absorb(origin, cell);
-            cell.paragraphs = {RtfParagraph{}};
-            cell.tables.clear();
-            cell.borders = origin.borders;
         }
-    }
+    };
+    forCovered([](RtfTableCell &cell, RtfTableCell &origin) { absorb(origin, cell); });
+    // The covered cells, all text gone up, keep what a QTextTable can give back of them.
+    forCovered([](RtfTableCell &cell, const RtfTableCell &origin) {
+        cell = coveredCell(origin, cell.rightBoundary);
+    });
     const RtfCellBorders thin{10, 10, 10, 10};
     for (const RtfTableRow &row : table.rows) {
         for (const RtfTableCell &cell : row.cells) {
@@ -257,7 +259,8 @@ void RtfDocumentAssembler::closeRow(Level &l, const RtfRowDefinition &definition
         l.table.left = definition.left;
     }
     // Boundaries must grow from cell to cell. A missing one gives the cell an inch; one that
-    // does not grow is pushed just past its neighbour. Reading the result again keeps it.
+    // does not grow is pushed just past its neighbour, though not past the largest boundary
+    // read. Reading the result again keeps it.
     constexpr int maxBoundary = RtfRowDefinitions::maxBoundary;
     int previous = l.table.left;
     QList<RtfTableCell> cells;
@@ -268,7 +271,7 @@ void RtfDocumentAssembler::closeRow(Level &l, const RtfRowDefinition &definition
             size_t(i) < definition.cells.size() ? &definition.cells[size_t(i)] : nullptr;
         const int given = cellDefinition ? cellDefinition->boundary
                                          : std::min(previous + 1440, maxBoundary);
-        const int boundary = std::max(given, previous + 1);
+        const int boundary = std::min(std::max(given, previous + 1), maxBoundary);
         previous = boundary;
         if (cellDefinition && cellDefinition->mergedIntoLeft && !cells.isEmpty()) {
             // Merged across: one cell to the right edge of the last.

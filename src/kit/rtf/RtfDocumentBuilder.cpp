@@ -73,16 +73,18 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
     case RtfAlignment::Justify: format.setAlignment(Qt::AlignJustify); break;
     }
     int left = f.leftIndent;
-    int first = f.firstLineIndent;
     if (f.listStyle != RtfListStyle::None) {
-        // Qt indents a list item by its list and draws the label in front of the first line;
-        // RTF hangs the label out of the first line (see RtfDocumentBuilder::listHang).
+        // Qt indents a list item by its list and draws the label in front of the text; RTF
+        // hangs the label out of the first line by the first-line indent, the text starting at
+        // the left indent all the same.
         left -= (f.listLevel + 1) * RtfDocumentBuilder::twipsPerListIndent;
-        first += RtfDocumentBuilder::listHang;
+        if (f.firstLineIndent != -RtfDocumentBuilder::listHang)
+            format.setProperty(RtfListLabelIndent, f.firstLineIndent);
+    } else {
+        format.setTextIndent(pixels(f.firstLineIndent));
     }
     format.setLeftMargin(pixels(left));
     format.setRightMargin(pixels(f.rightIndent));
-    format.setTextIndent(pixels(first));
     format.setTopMargin(pixels(f.spaceBefore));
     format.setBottomMargin(pixels(f.spaceAfter));
     if (f.pageBreakBefore)
@@ -146,14 +148,16 @@ QTextListFormat listFormat(const RtfParagraphFormat &f, const RtfListLevel &labe
         const QString text = labels.text.isEmpty()
                                  ? RtfListNumbering::defaultText(f.listStyle, f.listLevel)
                                  : labels.text;
+        // Qt has no numbers of several levels: "%1.%2." shows as "2.".
+        static const QRegularExpression number(QStringLiteral("%[1-9]"));
         const QString own = u'%' + QString::number(f.listLevel + 1);
         const qsizetype at = text.indexOf(own);
         if (at >= 0) {
-            static const QRegularExpression others(QStringLiteral("%[1-9]"));
             const auto shown = [](QString part) {
-                return part.remove(others).replace(QStringLiteral("%%"), QStringLiteral("%"));
+                return part.remove(number).replace(QStringLiteral("%%"), QStringLiteral("%"));
             };
-            format.setNumberPrefix(shown(text.left(at)));
+            const qsizetype first = text.indexOf(number);
+            format.setNumberPrefix(shown(text.left(first < at ? first : at)));
             format.setNumberSuffix(shown(text.mid(at + own.size())));
         }
     }

@@ -229,7 +229,8 @@ RtfParagraph Extractor::paragraph(const QTextBlock &block)
         const RtfListLevel labels = listLabels(lf, p.format.listStyle, p.format.listLevel);
         p.format.listId = listId(list, p.format.listStyle, p.format.listLevel, labels);
         left += (p.format.listLevel + 1) * RtfDocumentBuilder::twipsPerListIndent;
-        first -= RtfDocumentBuilder::listHang;
+        first += bf.hasProperty(RtfListLabelIndent) ? bf.intProperty(RtfListLabelIndent)
+                                                    : -RtfDocumentBuilder::listHang;
     }
     p.format.leftIndent = left;
     p.format.rightIndent = twips(bf.rightMargin());
@@ -312,6 +313,8 @@ RtfTable Extractor::table(QTextTable *table)
         right += std::max(width, 1);
         boundaries.append(right);
     }
+    // What the cells that start spans down give the cells they cover, by row and column.
+    std::map<std::pair<int, int>, RtfTableCell> origins;
     for (int r = 0; r < table->rows(); ++r) {
         RtfTableRow row;
         for (int c = 0; c < table->columns(); ++c) {
@@ -324,10 +327,11 @@ RtfTable Extractor::table(QTextTable *table)
             if (!t.borders)
                 out.borders = cellBorders(cell.format().toTableCellFormat());
             if (cell.row() != r) {
-                // Covered by a span down: a cell that continues it, empty.
-                out.verticalMerge = RtfVerticalMerge::Continue;
-                out.paragraphs.append(RtfParagraph{});
-                row.cells.append(std::move(out));
+                // Covered by a span down: a cell that continues it.
+                const auto origin = origins.find({cell.row(), c});
+                row.cells.append(origin == origins.end()
+                                     ? out : coveredCell(origin->second, out.rightBoundary));
+                row.cells.last().verticalMerge = RtfVerticalMerge::Continue;
                 continue;
             }
             if (cell.rowSpan() > 1)
@@ -339,6 +343,12 @@ RtfTable Extractor::table(QTextTable *table)
                     out.tables.push_back(RtfNestedTable{out.paragraphs.size(),
                                                         std::move(std::get<RtfTable>(block))});
                 }
+            }
+            if (cell.rowSpan() > 1) {
+                RtfTableCell &origin = origins[{r, c}];
+                origin.borders = out.borders;
+                if (!out.paragraphs.isEmpty())
+                    origin.paragraphs = {out.paragraphs.last()};
             }
             row.cells.append(std::move(out));
         }

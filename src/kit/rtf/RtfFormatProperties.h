@@ -13,6 +13,9 @@ enum RtfFormatProperty : int {
     RtfListFont,
     // QTextTableFormat: the left edge of the first cell (RtfTable::left)
     RtfTableLeft,
+    // QTextBlockFormat of a list item: where RTF puts its label, from the text (its negative
+    // first-line indent); Qt puts the label in front of the text by itself
+    RtfListLabelIndent,
     // the root frame's QTextFrameFormat: the page set-up (RtfPageSetup), in twips
     RtfPageWidth,
     RtfPageHeight,

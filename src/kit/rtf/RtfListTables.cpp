@@ -6,7 +6,22 @@ namespace kit {
 
 namespace {
 
-constexpr int maxLabelLength = 32;
+constexpr int maxLabelLength = RtfListTables::maxLabelLength;
+
+// The label cut to the characters \leveltext keeps.
+QString truncatedLabel(const QString &text, bool bullet)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++kept) {
+        if (kept == maxLabelLength)
+            return text.left(i);
+        if (!bullet && text.at(i) == u'%' && i + 1 < text.size()
+            && (text.at(i + 1) == u'%' || (text.at(i + 1) >= u'1' && text.at(i + 1) <= u'9'))) {
+            ++i;
+        }
+    }
+    return text;
+}
 
 RtfListStyle styleForNfc(int nfc)
 {
@@ -58,8 +73,9 @@ RtfListLevel RtfListTables::level(RtfListStyle style, int level, int start, cons
     const QString defaultText = style == RtfListStyle::Bullet
                                     ? QStringLiteral("\u2022")
                                     : u'%' + QString::number(level + 1) + u'.';
-    if (text != defaultText)
-        result.text = text;
+    const QString kept = truncatedLabel(text, style == RtfListStyle::Bullet);
+    if (kept != defaultText)
+        result.text = kept;
     return result;
 }
 

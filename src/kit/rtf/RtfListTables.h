@@ -17,6 +17,9 @@ namespace kit {
 class RtfListTables
 {
 public:
+    // Characters of a label that are kept (\leveltext counts a level's number as one).
+    static constexpr int maxLabelLength = 32;
+
     explicit RtfListTables(int maxEntries) : m_maxEntries(maxEntries) {}
 
     void listTableWord(RtfKeyword keyword, int parameter);

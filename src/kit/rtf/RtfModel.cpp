@@ -29,6 +29,19 @@ bool RtfTableCell::operator==(const RtfTableCell &other) const
            && tables == other.tables;
 }
 
+RtfTableCell coveredCell(const RtfTableCell &origin, int rightBoundary)
+{
+    RtfTableCell cell;
+    cell.rightBoundary = rightBoundary;
+    cell.verticalMerge = RtfVerticalMerge::Continue;
+    cell.borders = origin.borders;
+    RtfParagraph empty;
+    if (!origin.paragraphs.isEmpty())
+        empty.markFormat = origin.paragraphs.last().markFormat;
+    cell.paragraphs.append(empty);
+    return cell;
+}
+
 RtfPageSetup RtfPageSetup::turned() const
 {
     RtfPageSetup page = *this;

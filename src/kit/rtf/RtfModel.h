@@ -159,6 +159,11 @@ struct RtfTableRow
     bool operator==(const RtfTableRow &) const = default;
 };
 
+// A cell that continues the vertical merge of `origin` as the reader and the QTextDocument
+// bridge give it: its text is the origin's; it keeps one empty paragraph, with the mark of the
+// origin's last, and the origin's borders.
+RtfTableCell coveredCell(const RtfTableCell &origin, int rightBoundary);
+
 struct RtfTable
 {
     QList<RtfTableRow> rows;

@@ -24,11 +24,12 @@ public:
     static constexpr int maxDepth = 256;
     static constexpr int maxTableEntries = 4096;
     static constexpr int maxTabStops = 64;      // per paragraph, as word processors allow
-    // The model may take this many bytes per byte of input, and at least minimumMemory: a text
-    // of real paragraphs needs a fraction of it (a 20 MB document of 29,000 paragraphs from
-    // LibreOffice some 30 MB), while a file of nothing but empty paragraphs or one-letter
-    // formatted runs would need up to forty times its size. Reading stops at the budget and
-    // marks the text damaged.
+    // The model may take this many bytes per byte of input, and at least minimumMemory; with
+    // what reading needs besides, the heap stays within ten times the input. A LibreOffice
+    // text needs some three to four times its size (20 MB of it, 76,000 paragraphs, read whole
+    // in 66 MB), while a file of nothing but one-letter formatted runs or empty paragraphs
+    // would need up to forty times its size: reading stops at the budget and marks the text
+    // damaged.
     static constexpr qsizetype memoryPerInputByte = 8;
     static constexpr qsizetype minimumMemory = 4 << 20;
 

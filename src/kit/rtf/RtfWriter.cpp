@@ -1,6 +1,7 @@
 #include "RtfWriter.h"
 
 #include "RtfListNumbering.h"
+#include "RtfListTables.h"
 
 #include <QHash>
 
@@ -303,7 +304,7 @@ void Emitter::levelText(const QString &pattern, RtfListStyle style)
         }
         plain += c;
     }
-    plain.truncate(255);
+    plain.truncate(RtfListTables::maxLabelLength);
     m_out += "{\\leveltext";
     byte(int(plain.size()));
     for (const QChar c : plain) {
