@@ -8,19 +8,23 @@ namespace {
 
 constexpr int maxLabelLength = RtfListTables::maxLabelLength;
 
-// The label cut to the characters \leveltext keeps.
-QString truncatedLabel(const QString &text, bool bullet)
+// The label as \leveltext keeps it: without control characters, cut to its length.
+QString keptLabel(const QString &text, bool bullet)
 {
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++kept) {
-        if (kept == maxLabelLength)
-            return text.left(i);
-        if (!bullet && text.at(i) == u'%' && i + 1 < text.size()
+    QString kept;
+    int length = 0;
+    for (qsizetype i = 0; i < text.size() && length < maxLabelLength; ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x20)
+            continue;
+        kept += c;
+        ++length;
+        if (!bullet && c == u'%' && i + 1 < text.size()
             && (text.at(i + 1) == u'%' || (text.at(i + 1) >= u'1' && text.at(i + 1) <= u'9'))) {
-            ++i;
+            kept += text.at(++i);
         }
     }
-    return text;
+    return kept;
 }
 
 RtfListStyle styleForNfc(int nfc)
@@ -73,7 +77,7 @@ RtfListLevel RtfListTables::level(RtfListStyle style, int level, int start, cons
     const QString defaultText = style == RtfListStyle::Bullet
                                     ? QStringLiteral("\u2022")
                                     : u'%' + QString::number(level + 1) + u'.';
-    const QString kept = truncatedLabel(text, style == RtfListStyle::Bullet);
+    const QString kept = keptLabel(text, style == RtfListStyle::Bullet);
     if (kept != defaultText)
         result.text = kept;
     return result;

@@ -12,11 +12,14 @@ namespace kit {
 namespace {
 
 // Bullets of the symbol fonts (Symbol, Wingdings, OpenSymbol) sit in the private use area;
-// shown as text they are bullets.
-QString shownLabel(const QString &label)
+// shown as text they are the bullets LibreOffice's text export gives each level.
+QString shownLabel(const QString &label, int level = 0)
 {
-    if (label.size() == 1 && label.at(0).unicode() >= 0xE000 && label.at(0).unicode() <= 0xF8FF)
-        return QStringLiteral("\u2022");
+    if (label.size() == 1 && label.at(0).unicode() >= 0xE000 && label.at(0).unicode() <= 0xF8FF) {
+        static const QString bullets[] = {QStringLiteral("\u2022"), QStringLiteral("\u25e6"),
+                                          QStringLiteral("\u25aa")};
+        return bullets[level % 3];
+    }
     return label;
 }
 
@@ -31,8 +34,8 @@ public:
         const QString label = m_numbering.next(p.format);
         if (!label.isEmpty() || p.format.listStyle != RtfListStyle::None) {
             // As LibreOffice's text export shows a list: indented by level, then the label.
-            text = QString(4 * (std::clamp(p.format.listLevel, 0, 8) + 1), u' ')
-                   + shownLabel(label) + u' ';
+            const int level = std::clamp(p.format.listLevel, 0, 8);
+            text = QString(4 * (level + 1), u' ') + shownLabel(label, level) + u' ';
         }
         text += p.text();
         text.replace(QChar::LineSeparator, u'\n');

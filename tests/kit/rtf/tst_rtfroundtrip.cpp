@@ -79,11 +79,11 @@ void tst_RtfRoundTrip::listLevels()
 {
     QFETCH(QString, file);
     const RtfDocument doc = load(file);
-    // As LibreOffice's text export shows it (its symbol-font bullets as bullets).
+    // As LibreOffice's text export shows it (its symbol-font bullets as that export's).
     QCOMPARE(rtfPlainText(doc),
              u"Numbered from five:\n    5. Five\n    6. Six \n        a. Six a\n"
              "        b. Six b \n            i. Six b i\n    7. Seven\nBullets:\n"
-             "    \u2022 Square\n    \u2022 Square two\n        \u2022 Circle\n"
+             "    \u2022 Square\n    \u2022 Square two\n        \u25e6 Circle\n"
              "    I. Roman one\n    II. Roman two\n    C. Letter C\n"_qs);
     const int decimal = int(RtfListStyle::Decimal);
     const int lowerAlpha = int(RtfListStyle::LowerAlpha);

@@ -207,7 +207,7 @@ void tst_RtfStructure::listLabels_data()
            "        (a) again\n"_qs;
     QTest::newRow("bullets of their own")
         << QByteArray("\\pard\\ls2 dash\\par\\pard\\ls2\\ilvl1 symbol\\par")
-        << u"    \u2013 dash\n        \u2022 symbol\n"_qs;
+        << u"    \u2013 dash\n        \u25e6 symbol\n"_qs;
     QTest::newRow("percent sign and start letter")
         << QByteArray("\\pard\\ls3 c\\par\\pard\\ls3 d\\par") << u"    C% c\n    D% d\n"_qs;
     QTest::newRow("numbering goes on past other paragraphs")
