@@ -2,15 +2,18 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace kit {
 
-// A list that grows in chunks of a fixed size and hands over its items as a QList of exactly
-// their number. A QList that doubles holds up to three times its items while it moves them;
-// this one at most twice, and only while it hands them over. Chunks emptied by take() stay
-// for the next items unless told otherwise.
+// A list that grows in chunks and hands over its items as a QList of exactly their number. A
+// QList that doubles holds up to three times its items while it moves them; this one at most
+// twice, and only while it hands them over. The chunks double from ChunkSize items up to 128
+// times that, so that a long list takes few large allocations (each of which makes the C
+// library sort its free lists). Chunks emptied by take() stay for the next items unless told
+// otherwise.
 template<typename T, int ChunkSize> class RtfChunkedList
 {
 public:
@@ -19,17 +22,17 @@ public:
 
     void append(T &&item)
     {
-        const size_t chunk = size_t(m_size / ChunkSize);
-        if (chunk == m_chunks.size())
+        if (m_current < m_chunks.size() && full(*m_chunks[m_current]))
+            ++m_current;
+        if (m_current == m_chunks.size()) {
             m_chunks.push_back(std::make_unique<std::vector<T>>());
-        std::vector<T> &items = *m_chunks[chunk];
-        if (items.capacity() == 0)
-            items.reserve(ChunkSize);
-        items.push_back(std::move(item));
+            m_chunks.back()->reserve(size_t(ChunkSize) << std::min<size_t>(m_current, 7));
+        }
+        m_chunks[m_current]->push_back(std::move(item));
         ++m_size;
     }
 
-    T &last() { return m_chunks[size_t((m_size - 1) / ChunkSize)]->back(); }
+    T &last() { return m_chunks[m_current]->back(); }
 
     // Moves the items out; with release, frees each chunk as soon as it is moved.
     QList<T> take(bool release = false)
@@ -47,6 +50,7 @@ public:
         }
         if (release)
             m_chunks.clear();
+        m_current = 0;
         m_size = 0;
         return list;
     }
@@ -55,11 +59,15 @@ public:
     {
         for (auto &chunk : m_chunks)
             chunk->clear();
+        m_current = 0;
         m_size = 0;
     }
 
 private:
+    static bool full(const std::vector<T> &chunk) { return chunk.size() == chunk.capacity(); }
+
     std::vector<std::unique_ptr<std::vector<T>>> m_chunks;
+    size_t m_current = 0;       // the chunk that takes the next item
     qsizetype m_size = 0;
 };
 
