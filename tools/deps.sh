@@ -4,11 +4,19 @@
 VELMORA_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev
-    gstreamer1.0-plugins-good
+    # Qt Multimedia's GStreamer back end (in libqt6multimedia6) plays the introduction's MP3s:
+    # decoding and parsing in -base and -good (mpg123, mpegaudioparse), output to a sound
+    # server through -good (pulsesink) or to ALSA alone through gstreamer1.0-alsa.
+    libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
     libsqlite3-dev
     libhunspell-dev hunspell-en-us
     libbenchmark-dev
     fonts-liberation fonts-dejavu-core
+    # The printed SOP's design faces Calibri and Comic Sans MS: metric-compatible stand-ins.
+    fonts-crosextra-carlito fonts-comic-neue
+    # E-mail from the print preview (xdg-email).
+    xdg-utils
+    # The tests read the PDFs the reports write (pdftotext, pdffonts, pdftoppm).
     poppler-utils
 )
 

@@ -5,16 +5,6 @@
 #     tools/screenshot-shell.sh [build folder]   (default build/test)
 # Needs xvfb (xvfb-run); installs it with apt-get when missing.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/test}
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends xvfb xauth
-fi
-cmake --build "$build" --target velmora_shell_shots velmora -j4
-mkdir -p "$root/docs/screenshots"
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$build/tools/shell/velmora_shell_shots" "$root/docs/screenshots" "$build/app"
+. "$(dirname "$0")/screenshots.sh"
+velmora_render_shots "${1:-$(cd "$(dirname "$0")/.." && pwd)/build/test}" velmora_shell_shots \
+    tools/shell/velmora_shell_shots

@@ -49,8 +49,12 @@ RtfDocument makeModel(int paragraphs)
             RtfTable &table = doc.addTable();
             for (int r = 0; r < 3; ++r) {
                 RtfTableRow row;
-                for (int c = 0; c < 3; ++c)
-                    row.cells.append(RtfTableCell{2000 * (c + 1), {makeParagraph(n + r + c)}});
+                for (int c = 0; c < 3; ++c) {
+                    RtfTableCell cell;
+                    cell.rightBoundary = 2000 * (c + 1);
+                    cell.paragraphs.append(makeParagraph(n + r + c));
+                    row.cells.append(cell);
+                }
                 table.rows.append(row);
             }
             continue;

@@ -9,10 +9,12 @@
 #include "TitlePicture.h"
 #include "TsvTable.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSaveFile>
 #include <QSet>
 
@@ -277,10 +279,22 @@ bool CatalogueBuilder::addTraining(CatalogueDatabase &db)
         QStringLiteral("Introduction: answer the questionnaire, then write each SOP"),
         QStringLiteral("Introduction: tick the list items, write your own words, print")};
     for (int screen = 1; screen <= 2; ++screen) {
-        QByteArray picture = readFile(source(QStringLiteral("intro/training-%1.jpg").arg(screen)));
-        if (picture.isEmpty()) {
-            m_warnings << QStringLiteral("intro/training-%1.jpg is absent: drawn title picture")
-                              .arg(screen);
+        // The screen shots are kept as lossless PNG files (tools/intro-pictures.sh) and stored
+        // as the JPEG that the Training rows hold.
+        const QString name = QStringLiteral("intro/training-%1.png").arg(screen);
+        QByteArray picture;
+        const QString path = source(name);
+        if (QFileInfo::exists(path)) {
+            const QImage image(path);
+            if (image.isNull()) {
+                m_errors << QStringLiteral("%1: not a picture").arg(path);
+                return false;
+            }
+            QBuffer buffer(&picture);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPG", TrainingJpegQuality);
+        } else {
+            m_warnings << QStringLiteral("%1 is absent: drawn title picture").arg(name);
             picture = TitlePicture::jpeg(QStringLiteral("Velmora"), subtitles.at(screen - 1),
                                          1024, 576);
         }
@@ -306,7 +320,7 @@ bool CatalogueBuilder::writeGlossary()
     const MarkupDocument doc = MarkupParser::parse(markup);
     for (const QString &e : doc.errors)
         m_errors << QStringLiteral("%1: %2").arg(path, e);
-    if (!writeFile(m_options.glossaryPath, MarkupRtf::toRtf(doc))) {
+    if (!writeFile(m_options.glossaryPath, MarkupRtf::toRtf(doc, MarkupStyle::glossary()))) {
         m_errors << QStringLiteral("cannot write %1").arg(m_options.glossaryPath);
         return false;
     }

@@ -15,6 +15,9 @@ class CatalogueDatabase;
 class CatalogueBuilder
 {
 public:
+    // Screen shots of windows: text must stay crisp when the introduction scales them down.
+    static constexpr int TrainingJpegQuality = 92;
+
     struct Options
     {
         QString sourceDir; // the catalogue/ folder

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MarkupDocument.h"
+#include "MarkupStyle.h"
 #include "PrintedDocument.h"
 
 #include "kit/rtf/RtfModel.h"
@@ -10,13 +11,13 @@
 namespace catalogue {
 
 // Turns a parsed content text into the RTF stored in the memo fields and in the help files,
-// through the project's RTF model and writer: Arial 10 pt body, bold headings, bullet lists
-// and bordered tables with a bold header row.
+// through the project's RTF model and writer: body text, bold headings, bullet lists and
+// bordered tables with a bold header row, in the fonts and colours of a MarkupStyle.
 class MarkupRtf
 {
 public:
-    static kit::RtfDocument toDocument(const MarkupDocument &doc);
-    static QByteArray toRtf(const MarkupDocument &doc);
+    static kit::RtfDocument toDocument(const MarkupDocument &doc, const MarkupStyle &style = {});
+    static QByteArray toRtf(const MarkupDocument &doc, const MarkupStyle &style = {});
     // A help document: a log or form spans its page's printable width, with writing rows as
     // tall as in the PDF.
     static kit::RtfDocument toDocument(const PrintedDocument &printed);

@@ -1,5 +1,6 @@
 #pragma once
 
 // Makes the screens of SOP authoring available to kit::ScreenRegistry under their class names
-// ("TfrmQuestPrompt", "TfrmQuestionnaire"). Called once at program start.
+// ("TfrmQuestPrompt", "TfrmQuestionnaire", "TfrmVelmora", "TfrmSOPMaker"). Called once at
+// program start.
 void registerAuthoringScreens();

@@ -51,7 +51,7 @@ TfrmQuestPrompt::TfrmQuestPrompt(QWidget *parent)
     disMessage->setGeometry(56, 37, 609, 222);
 
     btnQuestion->setObjectName(QStringLiteral("btnQuestion"));
-    btnQuestion->setFont(QFont(QStringLiteral("Arial"), 10));
+    btnQuestion->setFont(kit::pixelFont(QStringLiteral("Arial"), 13));
     btnQuestion->setGeometry(245, 283, 231, 37);
     setModalResult(btnQuestion, QDialog::Accepted);
 

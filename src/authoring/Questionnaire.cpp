@@ -28,14 +28,6 @@ void say(const QString &text)
     kit::Messages::instance().showMessage(text);
 }
 
-QPushButton *button(const QString &name, const QString &text, const QRect &place, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    return b;
-}
-
 // Made with its items, so that its buttons come first in the focus order.
 kit::DbRadioGroup *responseGroup(QWidget *parent)
 {
@@ -54,23 +46,23 @@ kit::DbRadioGroup *responseGroup(QWidget *parent)
 TfrmQuestionnaire::TfrmQuestionnaire(QWidget *parent)
     : kit::Screen(parent)
     , fldResponse(responseGroup(this))
-    , btnNext(button(QStringLiteral("btnNext"), QStringLiteral("Next Question"),
-                     {633, 185, 146, 25}, this))
-    , btnPrior(button(QStringLiteral("btnPrior"), QStringLiteral("Previous Question"),
-                      {35, 185, 146, 25}, this))
-    , btnClose(button(QStringLiteral("btnClose"), QStringLiteral("Stop and Close Form"),
-                      {234, 185, 151, 25}, this))
+    , btnNext(
+          kit::placedButton(this, "btnNext", QStringLiteral("Next Question"), {633, 185, 146, 25}))
+    , btnPrior(kit::placedButton(
+          this, "btnPrior", QStringLiteral("Previous Question"), {35, 185, 146, 25}))
+    , btnClose(kit::placedButton(
+          this, "btnClose", QStringLiteral("Stop and Close Form"), {234, 185, 151, 25}))
     , fldQuestion(new kit::DbRichEdit(this))
-    , Button1(button(QStringLiteral("Button1"), QStringLiteral("Help"), {79, 125, 87, 25}, this))
+    , Button1(kit::placedButton(this, "Button1", QStringLiteral("Help"), {79, 125, 87, 25}))
     , lblTitle(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmQuestionnaire"));
     setWindowTitle(QStringLiteral("Questionnaire"));
     setFixedSize(kit::clientSizeOf(QSize(827, 268)));
-    setFont(QFont(QStringLiteral("Arial"), 10));
+    setFont(kit::pixelFont(QStringLiteral("Arial"), 13));
     setHelpContext(HelpContext);
 
-    QFont bold(QStringLiteral("Arial"), 10, QFont::Bold);
+    const QFont bold = kit::pixelFont(QStringLiteral("Arial"), 13, true);
     fldResponse->setFont(bold);
     fldResponse->setGeometry(50, 60, 146, 46);
 
@@ -103,6 +95,9 @@ TfrmQuestionnaire::TfrmQuestionnaire(QWidget *parent)
     setModalResult(btnClose, QDialog::Accepted);
     onClicked(btnClose, [this] { btnCloseClick(); });
     onClicked(Button1, [this] { Button1Click(); });
+    // Enter presses the focused button.
+    for (QPushButton *b : {btnNext, btnPrior, btnClose, Button1})
+        b->setAutoDefault(true);
 }
 
 void TfrmQuestionnaire::FormShow()
@@ -144,7 +139,16 @@ void TfrmQuestionnaire::SetCompleted()
     questions->fieldByName(QStringLiteral("Response"))->setAsBoolean(
         fldResponse->itemIndex() == Yes);
     questions->fieldByName(QStringLiteral("Completed"))->setAsBoolean(true);
-    questions->post();
+    try {
+        questions->post();
+    } catch (...) {
+        // A database that cannot be written drops the answer it refused (the table browses
+        // again). Left on show, the answer would be saved again by the close, be refused again
+        // and hold the window open for good; the user picks it again to retry.
+        if (!questions->isEditing())
+            fldResponse->setItemIndex(NoAnswer);
+        throw;
+    }
 }
 
 void TfrmQuestionnaire::btnNextClick()

@@ -16,6 +16,8 @@ class DbRichEdit;
 //
 // The answer on screen is fldResponse's item index: -1 nothing, 0 Yes, 1 No. It is bound to no
 // field; the handlers copy it to and from the question's Response.
+//
+// Name map: Button1 is "Help"; lblTitle is the current question's heading, fldQuestion its text.
 class TfrmQuestionnaire : public kit::Screen
 {
     Q_OBJECT

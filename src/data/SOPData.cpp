@@ -47,10 +47,12 @@ TData::TData(QObject *parent)
     tblNonRequiredSOP->setFilter(QStringLiteral("SopRequired = False"));
     tblNonRequiredSOP->setFiltered(true);
 
+    // A step's items and results print in the order in which the SOP Designer shows them (the
+    // order in which they were added), so that two prints of one SOP are the same document.
     sqlSOPDataNonVer = query(QStringLiteral("sqlSOPDataNonVer"),
                              {QStringLiteral("Select * from SOPData"),
                               QStringLiteral("Where (Verification <> True) and (SOPStepID = :StepID)"),
-                              QString()});
+                              QStringLiteral("Order By rowid")});
     sqlSOPDataVerification = query(
         QStringLiteral("sqlSOPDataVerification"),
         {QStringLiteral("Select * from SOPData"),
@@ -59,7 +61,7 @@ TData::TData(QObject *parent)
     sqlSelectedLists = query(QStringLiteral("sqlSelectedLists"),
                              {QStringLiteral("Select * from SOPLists "),
                               QStringLiteral("Where (SOPStepId = :StepId) and (ItemSelected = True) "),
-                              QString()});
+                              QStringLiteral("Order By rowid")});
     sqlAllHelpDocs = query(QStringLiteral("sqlAllHelpDocs"),
                            {QStringLiteral("Select DocPath, DocName from HelpDocs"),
                             QStringLiteral("Order By DocPath, DocName")});

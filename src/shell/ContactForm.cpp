@@ -1,5 +1,7 @@
 #include "ContactForm.h"
 
+#include "AddressFields.h"
+
 #include <data/SOPData.h>
 #include <kit/services/Messages.h>
 #include <kit/widgets/DbLineEdit.h>
@@ -7,23 +9,13 @@
 #include <kit/widgets/LookupCombo.h>
 #include <kit/widgets/PictureFields.h>
 #include <kit/widgets/PictureView.h>
-
 #include <kit/widgets/ScreenGeometry.h>
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
-
-void keepPlaceWhenHidden(QWidget *widget)
-{
-    QSizePolicy policy = widget->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    widget->setSizePolicy(policy);
-}
 
 kit::Field *organizationField(const QString &name)
 {
@@ -37,79 +29,65 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmContactInformation"));
     setWindowTitle(QStringLiteral("Contact Information"));
+    setFixedSize(kit::clientSizeOf(QSize(483, 383)));
     setFont(kit::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setHelpContext(HelpContext);
     const QFont textFont = kit::pixelFont(QStringLiteral("Arial"), 13);
 
-    Image1 = new kit::PictureView(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = kit::placed(new kit::PictureView(this), "Image1", {10, 4, 86, 81});
     Image1->setFit(kit::PictureView::Fit::ShrinkOnlyTopLeft);
     Image1->setBackgroundColor(palette().color(QPalette::Window));
-    Image1->setFixedSize(86, 81);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = kit::placed(new QFrame(this), "Panel1", {110, 5, 343, 63});
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setFixedSize(343, 63);
     lblBanner = new QLabel(QStringLiteral("VELMORA"), Panel1);
     lblBanner->setObjectName(QStringLiteral("lblBanner"));
     lblBanner->setFont(kit::pixelFont(QStringLiteral("Arial"), 21, true));
     QPalette black = lblBanner->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblBanner->setPalette(black);
-    auto *banner = new QHBoxLayout(Panel1);
-    banner->addWidget(lblBanner, 0, Qt::AlignCenter);
+    lblBanner->setGeometry(QRect(QPoint(102, 17), lblBanner->sizeHint()));
 
-    fldFacName = new kit::LookupCombo(this);
-    fldFacName->setObjectName(QStringLiteral("fldFacName"));
+    fldFacName = kit::placed(new kit::LookupCombo(this), "fldFacName", {45, 102, 411, 21});
     fldFacName->bind(Data->dsrOrganization, QStringLiteral("FacilityName"));
-    fldFacName->setMinimumWidth(411);
     connect(fldFacName, &kit::LookupCombo::closedUp, this,
             &TfrmContactInformation::fldFacNameCloseUp);
+    // Up and Down on the closed list and the mouse wheel change the authority without a
+    // close-up; the link and the logo follow every change all the same.
+    connect(Data->tblOrganization, &kit::Dataset::recordMoved, this,
+            &TfrmContactInformation::fldFacNameCloseUp);
 
-    fldAddress = boundEdit("fldAddress", QStringLiteral("Address"), 406);
-    fldAddress2 = boundEdit("fldAddress2", QStringLiteral("Address2"), 406);
-    fldCity = boundEdit("fldCity", QStringLiteral("City"), 131);
-    fldState = boundEdit("fldState", QStringLiteral("State"), 36);
-    fldZip = boundEdit("fldZip", QStringLiteral("ZipCode"), 101);
-    fldPhone = boundEdit("fldPhone", QStringLiteral("Phone"), 101);
-    fldFax = boundEdit("fldFax", QStringLiteral("FaxNumber"), 111);
-    fldCounty = boundEdit("fldCounty", QStringLiteral("County"), 136);
+    const AddressFields fields(this, Data->dsrOrganization, textFont);
+    fldAddress = fields.edit("fldAddress", QStringLiteral("Address"), 45, 129, 406);
+    fldAddress2 = fields.edit("fldAddress2", QStringLiteral("Address2"), 45, 156, 406);
+    std::tie(fldCity, fldState, fldZip) = fields.cityRow({45, 184});
+    std::tie(fldPhone, fldFax, fldCounty) = fields.phoneRow({45, 231});
+    kit::captionAbove(fldPhone, QStringLiteral("Phone"));
+    kit::captionAbove(fldFax, QStringLiteral("Fax"));
+    kit::captionAbove(fldCounty, QStringLiteral("County"));
 
-    fldWebSite = new kit::LinkLabel(this);
-    fldWebSite->setObjectName(QStringLiteral("fldWebSite"));
+    fldWebSite = kit::placed(new kit::LinkLabel(this), "fldWebSite", {149, 269, 0, 0});
     fldWebSite->setFont([] {
         QFont f = kit::pixelFont(QStringLiteral("Arial"), 16);
         f.setUnderline(true);
         return f;
     }());
 
-    lblWebSite = new QLabel(QStringLiteral("Web Site"), this);
-    lblWebSite->setObjectName(QStringLiteral("lblWebSite"));
-    lblWebSite->setFont(textFont);
-    fldWebLink = boundEdit("fldWebLink", QStringLiteral("WebSite"), 241);
+    fldWebLink = fields.edit("fldWebLink", QStringLiteral("WebSite"), 115, 306, 241);
     fldWebLink->setReadOnly(true);
+    lblWebSite = kit::captionAbove(fldWebLink, QStringLiteral("Web Site"));
+    lblWebSite->setObjectName(QStringLiteral("lblWebSite"));
+    lblWebSite->move(117, 290);
 
-    btnLoadImage = new QPushButton(QStringLiteral("Load Image"), this);
-    btnLoadImage->setObjectName(QStringLiteral("btnLoadImage"));
-    Button1 = new QPushButton(QStringLiteral("Close Form"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    btnLoadImage
+        = kit::placedButton(this, "btnLoadImage", QStringLiteral("Load Image"), {30, 308, 75, 25});
+    Button1 = kit::placedButton(this, "Button1", QStringLiteral("Close Form"), {372, 308, 75, 25});
     Button1->setFont(textFont);
-    Button1->setFixedSize(75, 25);
-    for (QPushButton *b : {btnLoadImage, Button1})
-        b->setAutoDefault(false);
-    for (QWidget *w : {static_cast<QWidget *>(btnLoadImage), static_cast<QWidget *>(lblWebSite),
-                       static_cast<QWidget *>(fldWebLink)})
-        keepPlaceWhenHidden(w);
     onClicked(btnLoadImage, [this] { btnLoadImageClick(); });
     onClicked(Button1, [this] { Button1Click(); });
 
-    imgLoaded = new kit::PictureView(this);
-    imgLoaded->setObjectName(QStringLiteral("imgLoaded"));
+    imgLoaded = kit::placed(new kit::PictureView(this), "imgLoaded", {351, 11, 86, 81});
     imgLoaded->hide();
-
-    buildLayout();
-    resize(475, 349);
 }
 
 TfrmContactInformation::~TfrmContactInformation()
@@ -118,99 +96,16 @@ TfrmContactInformation::~TfrmContactInformation()
     disconnect(fldFacName, nullptr, this, nullptr);
 }
 
-kit::DbLineEdit *TfrmContactInformation::boundEdit(const char *name, const QString &field,
-                                                   int width)
-{
-    auto *edit = new kit::DbLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    edit->setFont(kit::pixelFont(QStringLiteral("Arial"), 13));
-    edit->bind(Data->dsrOrganization, field);
-    // The short fields keep their width; the long ones may grow with the window.
-    if (width < 200)
-        edit->setFixedWidth(width);
-    else
-        edit->setMinimumWidth(width);
-    return edit;
-}
-
 QList<kit::DbLineEdit *> TfrmContactInformation::addressEdits() const
 {
     return {fldAddress, fldAddress2, fldCity, fldState, fldZip, fldPhone, fldFax, fldCounty};
 }
 
-void TfrmContactInformation::buildLayout()
+void TfrmContactInformation::showWebSite(const QString &address)
 {
-    const QFont textFont = kit::pixelFont(QStringLiteral("Arial"), 13);
-    auto labelled = [&textFont](const QString &text, QWidget *control) {
-        auto *label = new QLabel(text);
-        label->setFont(textFont);
-        label->setBuddy(control);
-        auto *cell = new QVBoxLayout;
-        cell->setSpacing(2);
-        cell->addWidget(label);
-        cell->addWidget(control);
-        return cell;
-    };
-
-    auto *header = new QHBoxLayout;
-    header->setSpacing(14);
-    header->addWidget(Image1, 0, Qt::AlignTop);
-    header->addWidget(Panel1, 1, Qt::AlignTop | Qt::AlignLeft);
-
-    auto *cityRow = new QHBoxLayout;
-    cityRow->setSpacing(0);
-    cityRow->addWidget(fldCity);
-    cityRow->addSpacing(16);
-    cityRow->addWidget(fldState);
-    cityRow->addSpacing(25);
-    cityRow->addWidget(fldZip);
-    cityRow->addStretch(1);
-
-    auto *phoneRow = new QHBoxLayout;
-    phoneRow->setSpacing(0);
-    phoneRow->addLayout(labelled(QStringLiteral("Phone"), fldPhone));
-    phoneRow->addSpacing(31);
-    phoneRow->addLayout(labelled(QStringLiteral("Fax"), fldFax));
-    phoneRow->addSpacing(15);
-    phoneRow->addLayout(labelled(QStringLiteral("County"), fldCounty));
-    phoneRow->addStretch(1);
-
-    auto *fields = new QVBoxLayout;
-    fields->setContentsMargins(35, 0, 9, 0);
-    fields->setSpacing(6);
-    fields->addWidget(fldFacName);
-    fields->addWidget(fldAddress, 0, Qt::AlignLeft);
-    fields->addWidget(fldAddress2, 0, Qt::AlignLeft);
-    fields->addLayout(cityRow);
-    fields->addSpacing(4);
-    fields->addLayout(phoneRow);
-
-    auto *link = new QHBoxLayout;
-    link->addStretch(149);
-    link->addWidget(fldWebSite);
-    link->addStretch(200);
-
-    auto *webCell = new QVBoxLayout;
-    webCell->setSpacing(2);
-    webCell->addWidget(lblWebSite);
-    webCell->addWidget(fldWebLink);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(20, 0, 18, 0);
-    bottom->addWidget(btnLoadImage, 0, Qt::AlignBottom);
-    bottom->addLayout(webCell);
-    bottom->addStretch(1);
-    bottom->addWidget(Button1, 0, Qt::AlignBottom);
-
-    auto *form = new QVBoxLayout(this);
-    form->setContentsMargins(10, 4, 10, 16);
-    form->setSpacing(8);
-    form->addLayout(header);
-    form->addSpacing(6);
-    form->addLayout(fields);
-    form->addLayout(link);
-    form->addStretch(1);
-    form->addLayout(bottom);
+    // The link is as wide as its text, so that only the address itself opens it.
+    fldWebSite->setText(address);
+    fldWebSite->resize(fldWebSite->sizeHint());
 }
 
 void TfrmContactInformation::FormShow()
@@ -225,18 +120,13 @@ void TfrmContactInformation::FormShow()
 
     // The list follows the current organisation by itself; only the link and logo need filling.
     const QString webSite = organizationField(QStringLiteral("WebSite"))->asString();
-    fldWebSite->setText(QString());
-    if (!webSite.trimmed().isEmpty())
-        fldWebSite->setText(webSite);
+    showWebSite(webSite.trimmed().isEmpty() ? QString() : webSite);
     LoadImage();
 }
 
 void TfrmContactInformation::fldFacNameCloseUp()
 {
-    const QString webSite = organizationField(QStringLiteral("WebSite"))->asString();
-    fldWebSite->setText(QString());
-    if (!webSite.isEmpty())
-        fldWebSite->setText(webSite);
+    showWebSite(organizationField(QStringLiteral("WebSite"))->asString());
     LoadImage();
 }
 

@@ -16,6 +16,11 @@ class PictureView;
 // The health authorities' contact details: pick an authority from the list and see its address,
 // numbers, county, web address and logo. In authoring mode (one opening after a click on the main
 // window's hidden switch) the address fields are writable and a logo can be loaded.
+//
+// Name map: Image1 shows the authority's logo; imgLoaded is a hidden view that reads the picture
+// file of Load Image; Panel1 is the sunken banner panel; fldFacName is the list of authorities;
+// fldWebSite is the link, fldWebLink the stored web address (authoring mode only); Button1 is
+// "Close Form".
 class TfrmContactInformation : public kit::Screen
 {
     Q_OBJECT
@@ -57,7 +62,6 @@ protected:
     void formClose() override { FormClose(); }
 
 private:
-    kit::DbLineEdit *boundEdit(const char *name, const QString &field, int width);
-    void buildLayout();
     QList<kit::DbLineEdit *> addressEdits() const;
+    void showWebSite(const QString &address);
 };

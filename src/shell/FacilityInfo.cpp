@@ -1,6 +1,9 @@
 #include "FacilityInfo.h"
 
+#include "AddressFields.h"
+
 #include <data/SOPData.h>
+#include <kit/db/DbError.h>
 #include <kit/rtf/RtfText.h>
 #include <kit/services/ErrorGuard.h>
 #include <kit/services/Messages.h>
@@ -9,36 +12,17 @@
 #include <kit/widgets/FontList.h>
 #include <kit/widgets/PictureFields.h>
 #include <kit/widgets/PictureView.h>
+#include <kit/widgets/ScreenGeometry.h>
 
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QScopeGuard>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <optional>
 
 namespace {
-
-QLabel *caption(const QString &text, QWidget *buddy)
-{
-    auto *label = new QLabel(text);
-    label->setBuddy(buddy);
-    return label;
-}
-
-// A label above its control, as one cell of the form.
-QVBoxLayout *stacked(const QString &text, QWidget *control)
-{
-    auto *cell = new QVBoxLayout;
-    cell->setSpacing(2);
-    cell->addWidget(caption(text, control));
-    cell->addWidget(control);
-    return cell;
-}
 
 // The size in whole points that a stored font size gives, a half going to the even neighbour;
 // none for an empty size, which leaves each text its own sizes.
@@ -56,32 +40,28 @@ TfrmFacilityInfo::TfrmFacilityInfo(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFacilityInfo"));
     setWindowTitle(QStringLiteral("Facility Information"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    setFont(font);
+    setFixedSize(kit::clientSizeOf(QSize(605, 479)));
+    setFont(kit::pixelFont(QStringLiteral("Arial"), 13));
     setHelpContext(HelpContext);
 
-    fldName = boundEdit("fldName", QStringLiteral("FacilityName"), 406);
-    fldAddress = boundEdit("fldAddress", QStringLiteral("Address"), 406);
-    fldAddress2 = boundEdit("fldAddress2", QStringLiteral("Address2"), 406);
-    fldCity = boundEdit("fldCity", QStringLiteral("City"), 131);
-    fldState = boundEdit("fldState", QStringLiteral("State"), 36);
-    fldZip = boundEdit("fldZip", QStringLiteral("ZipCode"), 101);
-    fldPhone = boundEdit("fldPhone", QStringLiteral("Phone"), 101);
-    fldFax = boundEdit("fldFax", QStringLiteral("FaxNumber"), 111);
-    fldCounty = boundEdit("fldCounty", QStringLiteral("County"), 136);
-    fldWebSite = boundEdit("fldWebSite", QStringLiteral("WebSite"), 300);
-    fldTypeofFacility = boundEdit("fldTypeofFacility", QStringLiteral("FacilityType"), 260);
+    // Created in the design's tab order; the logo's buttons come last.
+    const AddressFields fields(this, Data->dsrFacility, font());
+    fldName = fields.edit("fldName", QStringLiteral("FacilityName"), 35, 28, 406);
+    fldAddress = fields.edit("fldAddress", QStringLiteral("Address"), 35, 72, 406);
+    fldAddress2 = fields.edit("fldAddress2", QStringLiteral("Address2"), 35, 119, 406);
+    std::tie(fldCity, fldState, fldZip) = fields.cityRow({35, 172});
+    std::tie(fldPhone, fldFax, fldCounty) = fields.phoneRow({35, 221});
+    fldWebSite = fields.edit("fldWebSite", QStringLiteral("WebSite"), 86, 261, 407);
+    fldTypeofFacility
+        = fields.edit("fldTypeofFacility", QStringLiteral("FacilityType"), 125, 301, 368);
 
-    imgLoaded = new kit::PictureView(this);
-    imgLoaded->setObjectName(QStringLiteral("imgLoaded"));
+    imgLoaded = kit::placed(new kit::PictureView(this), "imgLoaded", {473, 49, 102, 87});
     imgLoaded->setFit(kit::PictureView::Fit::Proportional);
     imgLoaded->setCursor(Qt::ArrowCursor);
-    imgLoaded->setFixedSize(102, 87);
 
     fldFontType = new kit::FontList(this);
     fldFontType->setObjectName(QStringLiteral("fldFontType"));
-    fldFontType->setFixedWidth(186);
+    fldFontType->setGeometry(130, 340, 186, fldFontType->sizeHint().height());
     // Where Arial itself is not installed, the family that the system shows for it.
     if (!fldFontType->selectByName(QStringLiteral("Arial")))
         fldFontType->selectByName(QFontInfo(QFont(QStringLiteral("Arial"))).family());
@@ -90,22 +70,30 @@ TfrmFacilityInfo::TfrmFacilityInfo(QWidget *parent)
     fldFontSize->setObjectName(QStringLiteral("fldFontSize"));
     fldFontSize->setRange(6, 30);
     fldFontSize->bind(Data->dsrFacility, QStringLiteral("FontSize"));
-    fldFontSize->setFixedWidth(48);
+    fldFontSize->setGeometry(394, 338, 48, fldFontSize->sizeHint().height());
 
-    btnClose = new QPushButton(QStringLiteral("Cancel && Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnSave = new QPushButton(QStringLiteral("Save && Close"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnClearImage = new QPushButton(QStringLiteral("Clear Image"), this);
-    btnClearImage->setObjectName(QStringLiteral("btnClearImage"));
-    btnLoadImage = new QPushButton(QStringLiteral("Load Image"), this);
-    btnLoadImage->setObjectName(QStringLiteral("btnLoadImage"));
-    for (QPushButton *b : {btnClose, btnSave})
-        b->setMinimumSize(106, 25);
-    for (QPushButton *b : {btnClearImage, btnLoadImage})
-        b->setMinimumSize(102, 25);
-    for (QPushButton *b : {btnClose, btnSave, btnClearImage, btnLoadImage})
-        b->setAutoDefault(false);
+    btnClose = kit::placedButton(
+        this, "btnClose", QStringLiteral("Cancel && Close"), {50, 390, 106, 25});
+    btnSave
+        = kit::placedButton(this, "btnSave", QStringLiteral("Save && Close"), {420, 390, 106, 25});
+    btnClearImage = kit::placedButton(
+        this, "btnClearImage", QStringLiteral("Clear Image"), {473, 145, 102, 25});
+    btnLoadImage
+        = kit::placedButton(this, "btnLoadImage", QStringLiteral("Load Image"), {473, 19, 102, 25});
+
+    kit::captionAbove(fldName, QStringLiteral("Name"));
+    kit::captionAbove(fldAddress, QStringLiteral("Address"));
+    kit::captionAbove(fldAddress2, QStringLiteral("Address"));
+    kit::captionAbove(fldCity, QStringLiteral("City"));
+    kit::captionAbove(fldState, QStringLiteral("State"));
+    kit::captionAbove(fldZip, QStringLiteral("Zip"));
+    kit::captionAbove(fldPhone, QStringLiteral("Phone"));
+    kit::captionAbove(fldFax, QStringLiteral("Fax"));
+    kit::captionAbove(fldCounty, QStringLiteral("County"));
+    kit::captionBeside(fldWebSite, QStringLiteral("Email"), 35);
+    kit::captionBeside(fldTypeofFacility, QStringLiteral("Facility Type"), 35);
+    kit::captionBeside(fldFontType, QStringLiteral("Default Font"), 35);
+    kit::captionBeside(fldFontSize, QStringLiteral("Font Size"), 333);
 
     setModalResult(btnSave, QDialog::Accepted);
     onClicked(btnSave, [this] { btnSaveClick(); });
@@ -116,119 +104,9 @@ TfrmFacilityInfo::TfrmFacilityInfo(QWidget *parent)
     });
     onClicked(btnLoadImage, [this] { btnLoadImageClick(); });
     onClicked(btnClearImage, [this] { btnClearImageClick(); });
-
-    buildLayout();
-
-    QWidget *order[] = {fldName,      fldAddress, fldAddress2, fldCity,   fldState,
-                        fldZip,       fldPhone,   fldFax,      fldCounty, fldWebSite,
-                        fldTypeofFacility, fldFontType, fldFontSize, btnClose, btnSave,
-                        btnClearImage, btnLoadImage};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    resize(597, 445);
 }
 
 TfrmFacilityInfo::~TfrmFacilityInfo() = default;
-
-kit::DbLineEdit *TfrmFacilityInfo::boundEdit(const char *name, const QString &field, int width)
-{
-    auto *edit = new kit::DbLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    edit->bind(Data->dsrFacility, field);
-    // The short fields keep their width; the long ones may grow with the window.
-    if (width < 200)
-        edit->setFixedWidth(width);
-    else
-        edit->setMinimumWidth(width);
-    return edit;
-}
-
-void TfrmFacilityInfo::buildLayout()
-{
-    // Left: the address block; right: the logo between its two buttons.
-    auto *cityRow = new QHBoxLayout;
-    cityRow->setSpacing(0);
-    cityRow->addLayout(stacked(QStringLiteral("City"), fldCity));
-    cityRow->addSpacing(16);
-    cityRow->addLayout(stacked(QStringLiteral("State"), fldState));
-    cityRow->addSpacing(25);
-    cityRow->addLayout(stacked(QStringLiteral("Zip"), fldZip));
-    cityRow->addStretch(1);
-
-    auto *phoneRow = new QHBoxLayout;
-    phoneRow->setSpacing(0);
-    phoneRow->addLayout(stacked(QStringLiteral("Phone"), fldPhone));
-    phoneRow->addSpacing(31);
-    phoneRow->addLayout(stacked(QStringLiteral("Fax"), fldFax));
-    phoneRow->addSpacing(15);
-    phoneRow->addLayout(stacked(QStringLiteral("County"), fldCounty));
-    phoneRow->addStretch(1);
-
-    auto *address = new QVBoxLayout;
-    address->setSpacing(6);
-    address->addLayout(stacked(QStringLiteral("Name"), fldName));
-    address->addLayout(stacked(QStringLiteral("Address"), fldAddress));
-    address->addLayout(stacked(QStringLiteral("Address"), fldAddress2));
-    address->addSpacing(5);
-    address->addLayout(cityRow);
-    address->addSpacing(3);
-    address->addLayout(phoneRow);
-
-    auto *logo = new QVBoxLayout;
-    logo->setSpacing(6);
-    logo->addSpacing(7);
-    logo->addWidget(btnLoadImage);
-    logo->addWidget(imgLoaded, 0, Qt::AlignHCenter);
-    logo->addWidget(btnClearImage);
-    logo->addStretch(1);
-
-    auto *top = new QHBoxLayout;
-    top->setSpacing(32);
-    top->addLayout(address, 1);
-    top->addLayout(logo);
-
-    auto *web = new QHBoxLayout;
-    web->addWidget(caption(QStringLiteral("Email"), fldWebSite));
-    web->addSpacing(2);
-    web->addWidget(fldWebSite, 1);
-
-    auto *type = new QHBoxLayout;
-    type->addWidget(caption(QStringLiteral("Facility Type"), fldTypeofFacility));
-    type->addSpacing(2);
-    type->addWidget(fldTypeofFacility, 1);
-
-    auto *font = new QHBoxLayout;
-    font->setSpacing(3);
-    font->addWidget(caption(QStringLiteral("Default Font"), fldFontType));
-    font->addSpacing(21);
-    font->addWidget(fldFontType);
-    font->addSpacing(14);
-    font->addWidget(caption(QStringLiteral("Font Size"), fldFontSize));
-    font->addWidget(fldFontSize);
-    font->addStretch(1);
-
-    auto *lower = new QVBoxLayout;
-    lower->setContentsMargins(0, 0, 82, 0);
-    lower->setSpacing(16);
-    lower->addLayout(web);
-    lower->addLayout(type);
-    lower->addLayout(font);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(15, 0, 49, 0);
-    buttons->addWidget(btnClose);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-
-    auto *form = new QVBoxLayout(this);
-    form->setContentsMargins(35, 12, 22, 30);
-    form->setSpacing(17);
-    form->addLayout(top);
-    form->addLayout(lower);
-    form->addStretch(1);
-    form->addLayout(buttons);
-}
 
 void TfrmFacilityInfo::FormShow()
 {
@@ -262,12 +140,13 @@ void TfrmFacilityInfo::btnSaveClick()
         if (facility->state() == kit::DatasetState::Browse)
             facility->edit();
         systemFont->setAsString(chosen);
-        refontTexts(Data->tblHelpFile, QStringLiteral("HelpTopic"),
-                    QStringLiteral("An Error Has Occured Saving Help Topic."));
-        refontTexts(Data->tblSOPData, QStringLiteral("Result"),
-                    QStringLiteral("An Error Has Occured Saving SOP Data Topic."));
-        refontTexts(Data->tblFoodCode, QStringLiteral("PrintVerbiage"),
-                    QStringLiteral("An Error Has Occured Saving Food Data Topic."));
+        if (refontTexts(Data->tblHelpFile, QStringLiteral("HelpTopic"),
+                        QStringLiteral("An Error Has Occured Saving Help Topic."))
+            && refontTexts(Data->tblSOPData, QStringLiteral("Result"),
+                           QStringLiteral("An Error Has Occured Saving SOP Data Topic."))) {
+            refontTexts(Data->tblFoodCode, QStringLiteral("PrintVerbiage"),
+                        QStringLiteral("An Error Has Occured Saving Food Data Topic."));
+        }
     }
 
     if (facility->state() != kit::DatasetState::Browse) {
@@ -281,7 +160,7 @@ void TfrmFacilityInfo::btnSaveClick()
     }
 }
 
-void TfrmFacilityInfo::refontTexts(kit::Table *table, const QString &memoField,
+bool TfrmFacilityInfo::refontTexts(kit::Table *table, const QString &memoField,
                                    const QString &failure)
 {
     kit::Table *facility = Data->tblFacility;
@@ -293,28 +172,44 @@ void TfrmFacilityInfo::refontTexts(kit::Table *table, const QString &memoField,
     table->first();
     kit::Field *memo = table->fieldByName(memoField);
     while (!table->eof()) {
-        if (!memo->asString().isEmpty()) {
+        bool damaged = false;
+        const QByteArray converted = memo->asString().isEmpty()
+                                         ? QByteArray()
+                                         : kit::refont(memo->asBytes(), face, points, &damaged);
+        // A text that could not be read whole keeps its stored form: written back, it would
+        // lose what could not be read.
+        if (!converted.isEmpty() && !damaged) {
             table->edit();
-            memo->setAsString(QString::fromLatin1(kit::refont(memo->asBytes(), face, points)));
+            memo->setAsString(QString::fromLatin1(converted));
             try {
                 table->post();
+            } catch (const kit::DbError &error) {
+                kit::Messages::instance().showMessage(failure);
+                // A database that cannot be written at all would refuse every text after this
+                // one, each with a message of its own: the re-font ends here.
+                if (error.isReadOnly())
+                    return false;
             } catch (const std::exception &) {
                 kit::Messages::instance().showMessage(failure);
             }
         }
         table->next();
     }
+    return true;
 }
 
 void TfrmFacilityInfo::btnCloseClick()
 {
-    Data->tblFacility->cancel();
+    // Without a database there is nothing to discard.
+    if (Data->tblFacility->isEditing())
+        Data->tblFacility->cancel();
 }
 
 void TfrmFacilityInfo::FormClose()
 {
+    // A closed table (no database) has nothing pending, and must not keep the window open.
     kit::Table *facility = Data->tblFacility;
-    if (facility->state() != kit::DatasetState::Browse)
+    if (facility->isEditing())
         facility->post();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QLabel;
 class QPushButton;
 
 namespace kit {
@@ -19,6 +18,9 @@ class Table;
 // and the font and size in which its texts are printed. It edits the current (only) record of
 // tblFacility. Saving can re-font every stored help text, step result and food-code print
 // wording to the facility's font.
+//
+// Name map: imgLoaded shows the logo (the picture last loaded or stored); fldWebSite holds the
+// address captioned "Email"; fldFontType is the list of fonts, fldFontSize the size in points.
 class TfrmFacilityInfo : public kit::Screen
 {
     Q_OBJECT
@@ -60,8 +62,7 @@ protected:
     void formClose() override { FormClose(); }
 
 private:
-    kit::DbLineEdit *boundEdit(const char *name, const QString &field, int width);
-    void buildLayout();
-    // Rewrites every non-empty memo of one component to the facility's font.
-    void refontTexts(kit::Table *table, const QString &memoField, const QString &failure);
+    // Rewrites every non-empty memo of one component to the facility's font; false when the
+    // database cannot be written at all, which ends the re-font at its first text.
+    bool refontTexts(kit::Table *table, const QString &memoField, const QString &failure);
 };

@@ -4,28 +4,32 @@
 
 #include <data/SOPData.h>
 #include <kit/services/ErrorGuard.h>
+#include <kit/services/Help.h>
 #include <kit/services/Messages.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/widgets/LinkLabel.h>
-
 #include <kit/widgets/ScreenGeometry.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 
-QFont pixelFont(int pixels, bool bold)
+constexpr int StatusLineHeight = 19;
+
+// A label of the status line at its design left, as high as its text, centred in the line.
+template<typename L>
+L *statusLabel(L *label, const char *name, int left)
 {
-    return kit::pixelFont(QStringLiteral("Arial"), pixels, bold);
+    label->setObjectName(QLatin1String(name));
+    const QSize size = label->sizeHint();
+    label->setGeometry(QRect(QPoint(left, (StatusLineHeight - size.height()) / 2), size));
+    return label;
 }
 
 // Blanks and control characters off both ends, as a name is judged when the program starts.
@@ -52,55 +56,31 @@ TfrmMainMenu::TfrmMainMenu(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMainMenu"));
     setWindowTitle(QStringLiteral("Velmora  "));
-    setFont(pixelFont(16, false));
-    setProperty("helpContext", HelpContext);
+    setFont(kit::pixelFont(QStringLiteral("Arial"), 16));
+    setProperty(kit::Help::ContextProperty, HelpContext);
 
-    auto *central = new QWidget(this);
-    central->setObjectName(QStringLiteral("pnlMain"));
-    setCentralWidget(central);
-
-    Label1 = new QLabel(central);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFixedSize(126, 31);
+    // The menu bar and the status line span the window at its top and bottom; the other
+    // controls stand at their design places in the window's client area.
+    Label1 = kit::placed(new QLabel(this), "Label1", {5, 525, 126, 31});
     Label1->installEventFilter(this);
 
     buildMenu();
     buildStatusBar();
 
-    btnFoodCode = authoringButton(QStringLiteral("Load Food Code"));
-    btnFoodCode->setObjectName(QStringLiteral("btnFoodCode"));
-    Button1 = authoringButton(QStringLiteral("Load Training Screens"));
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = authoringButton(QStringLiteral("Define SOP Steps"));
-    Button2->setObjectName(QStringLiteral("Button2"));
+    // Stacked on screen as "Load Food Code", "Define SOP Steps", "Load Training Screens".
+    btnFoodCode
+        = authoringButton("btnFoodCode", QStringLiteral("Load Food Code"), {116, 205, 196, 25});
+    Button1
+        = authoringButton("Button1", QStringLiteral("Load Training Screens"), {121, 285, 196, 25});
+    Button2 = authoringButton("Button2", QStringLiteral("Define SOP Steps"), {116, 245, 196, 25});
     connect(btnFoodCode, &QPushButton::clicked, this, &TfrmMainMenu::btnFoodCodeClick);
     connect(Button1, &QPushButton::clicked, this, &TfrmMainMenu::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmMainMenu::Button2Click);
 
-    // The authoring buttons keep their places while hidden, so that they always stand in the
-    // same spot: "Load Food Code", "Define SOP Steps", "Load Training Screens".
-    auto *buttons = new QVBoxLayout;
-    buttons->setContentsMargins(116 - 5, 0, 0, 0);
-    buttons->setSpacing(15);
-    buttons->addWidget(btnFoodCode, 0, Qt::AlignLeft);
-    buttons->addWidget(Button2, 0, Qt::AlignLeft);
-    buttons->addWidget(Button1, 0, Qt::AlignLeft);
-
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(5, 0, 0, 19);
-    layout->setSpacing(0);
-    layout->addSpacing(205 - 76);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
-    layout->addWidget(Label1, 0, Qt::AlignLeft | Qt::AlignBottom);
-
-    setTabOrder(AdvSmoothMenu1, btnFoodCode);
-    setTabOrder(btnFoodCode, Button1);
-    setTabOrder(Button1, Button2);
-
-    resize(1029, 594);
+    const QSize outer(1037, 628);
+    resize(kit::clientSizeOf(outer));
     if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(1037 / 2, 628 / 2));
+        move(screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
 TfrmMainMenu::~TfrmMainMenu() = default;
@@ -153,43 +133,30 @@ void TfrmMainMenu::buildStatusBar()
     RzStatusBar1 = new QStatusBar(this);
     RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
     RzStatusBar1->setSizeGripEnabled(false);
-    RzStatusBar1->setFixedHeight(19);
+    RzStatusBar1->setFixedHeight(StatusLineHeight);
     setStatusBar(RzStatusBar1);
 
-    auto *panel = new QWidget(RzStatusBar1);
-    Label2 = new QLabel(QStringLiteral("Press F1 for help"), panel);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(pixelFont(13, true));
+    Label2 = new QLabel(QStringLiteral("Press F1 for help"), RzStatusBar1);
+    Label2->setFont(kit::pixelFont(QStringLiteral("Arial"), 13, true));
+    statusLabel(Label2, "Label2", 10);
 
-    RzURLLabel1 = new kit::LinkLabel(panel);
-    RzURLLabel1->setObjectName(QStringLiteral("RzURLLabel1"));
-    QFont linkFont = pixelFont(13, false);
+    RzURLLabel1 = new kit::LinkLabel(RzStatusBar1);
+    QFont linkFont = kit::pixelFont(QStringLiteral("Arial"), 13);
     linkFont.setUnderline(true);
     RzURLLabel1->setFont(linkFont);
     RzURLLabel1->setText(publisherAddress());
+    statusLabel(RzURLLabel1, "RzURLLabel1", 442);
 
-    Label3 = new QLabel(QStringLiteral("Version 2.0"), panel);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(pixelFont(13, true));
-
-    // Left, middle and right of the line, as the three labels stand at 10, 442 and 925.
-    auto *line = new QHBoxLayout(panel);
-    line->setContentsMargins(10, 0, 10, 0);
-    line->addWidget(Label2);
-    line->addStretch(1);
-    line->addWidget(RzURLLabel1);
-    line->addStretch(1);
-    line->addWidget(Label3);
-    RzStatusBar1->addWidget(panel, 1);
+    Label3 = new QLabel(QStringLiteral("Version 2.0"), RzStatusBar1);
+    Label3->setFont(kit::pixelFont(QStringLiteral("Arial"), 13, true));
+    statusLabel(Label3, "Label3", 925);
 }
 
-QPushButton *TfrmMainMenu::authoringButton(const QString &caption)
+QPushButton *TfrmMainMenu::authoringButton(const char *name,
+                                           const QString &caption,
+                                           const QRect &design)
 {
-    auto *button = new QPushButton(caption, centralWidget());
-    button->setFixedSize(196, 25);
-    QSizePolicy policy = button->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    button->setSizePolicy(policy);
+    QPushButton *button = kit::placedButton(this, name, caption, design);
     button->hide();
     return button;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 
 class QLabel;
 class QPushButton;
@@ -14,6 +15,11 @@ class LinkLabel;
 // The main window: the menu of the program's five roads, the status line and the hidden
 // authoring switch. It owns no data; it connects the database when it is first shown, runs the
 // start-up sequence of screens and opens every other screen by its class name.
+//
+// Name map: Label1 is the hidden authoring switch (an invisible, clickable area); AdvSmoothMenu1
+// is the menu bar; RzStatusBar1 the status line with Label2 ("Press F1 for help"), RzURLLabel1
+// (the publisher's web address) and Label3 (the version); btnFoodCode, Button1 and Button2 are
+// the authoring buttons "Load Food Code", "Load Training Screens" and "Define SOP Steps".
 class TfrmMainMenu : public QMainWindow
 {
     Q_OBJECT
@@ -55,7 +61,7 @@ protected:
 private:
     void buildMenu();
     void buildStatusBar();
-    QPushButton *authoringButton(const QString &caption);
+    QPushButton *authoringButton(const char *name, const QString &caption, const QRect &design);
     // The start of a facility that is already set up.
     void namedFacilityStart();
     // Reopens tblOpenQuestions so that it counts what other components posted.

@@ -6,10 +6,6 @@
 
 #include <QDir>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,13 +13,32 @@ const QStringList QuestionnaireFixture::Titles = {"Cooling", "Thawing", "Reheati
                                                   "Cooling again"};
 const QList<int> QuestionnaireFixture::IdsInOrder = {2, 3, 1, 4};
 
+namespace {
+
+// Runs one step of the fixture; a database that cannot be built or read fails the test with
+// the reason, instead of ending the whole run.
+template<typename Step>
+bool checked(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &error) {
+        QTest::qFail(error.what(), __FILE__, __LINE__);
+        return false;
+    }
+}
+
+} // namespace
+
 QuestionnaireFixture::QuestionnaireFixture()
     : m_dir(std::make_unique<QTemporaryDir>())
     , m_previousDir(QDir::currentPath())
 {
     QDir::setCurrent(m_dir->path());
     QDir().mkdir(QStringLiteral("Data"));
-    velmora::test::createDatabaseFromSchema(TData::databaseFileName());
+    if (!checked([] { velmora::test::createDatabaseFromSchema(TData::databaseFileName()); }))
+        return;
     sql({QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder, SOPRequired) VALUES "
                         "('Hands', 1, 1), ('Cooling', 2, 0), ('Thawing', 3, NULL),"
                         " ('Reheating', 4, 0)"),
@@ -42,35 +57,21 @@ QuestionnaireFixture::~QuestionnaireFixture()
 
 void QuestionnaireFixture::sql(const QStringList &statements)
 {
-    velmora::test::runStatements(TData::databaseFileName(), statements);
+    checked([&] { velmora::test::runStatements(TData::databaseFileName(), statements); });
 }
 
 QList<QVariantList> QuestionnaireFixture::sqlRows(const QString &statement)
 {
     QList<QVariantList> rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("check"));
-        db.setDatabaseName(TData::databaseFileName());
-        db.open();
-        QSqlQuery q(db);
-        q.exec(statement);
-        while (q.next()) {
-            QVariantList row;
-            for (int c = 0; c < q.record().count(); ++c)
-                row << q.value(c);
-            rows << row;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    checked([&] { rows = velmora::test::queryRows(TData::databaseFileName(), statement); });
     return rows;
 }
 
 QVariant QuestionnaireFixture::sqlValue(const QString &statement)
 {
-    const QList<QVariantList> rows = sqlRows(statement);
-    return rows.isEmpty() ? QVariant() : rows.first().value(0);
+    QVariant value;
+    checked([&] { value = velmora::test::queryValue(TData::databaseFileName(), statement); });
+    return value;
 }
 
 void QuestionnaireFixture::storeAnswers(const QString &states)

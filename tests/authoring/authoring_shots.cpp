@@ -6,6 +6,7 @@
 #include <authoring/QuestPrompt.h>
 #include <authoring/Questionnaire.h>
 #include <data/SOPData.h>
+#include <kit/services/ScopedService.h>
 #include <kit/services/ScriptedMessages.h>
 #include <shell/Skin.h>
 
@@ -70,7 +71,7 @@ int main(int argc, char **argv)
     velmora::test::createDatabaseFromSchema(TData::databaseFileName());
     if (!fillFixture())
         return 1;
-    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    kit::ScopedService<kit::Messages, kit::ScriptedMessages> messages;
 
     auto data = std::make_unique<TData>();
     Data = data.get();

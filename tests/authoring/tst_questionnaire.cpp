@@ -5,6 +5,7 @@
 #include <kit/richedit/DbRichEdit.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScriptedModalScreens.h>
+#include <kit/services/Help.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedHelp.h>
@@ -26,6 +27,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using kit::ScriptedMessages;
 
@@ -46,7 +48,7 @@ class tst_Questionnaire : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void questionText();
     void help();
     void failingSaveKeepsWindowOpen();
+    void readOnlyDatabaseRefusesTheAnswerOnce();
     void failingShowStillOpens();
     void keyboard();
     void mainWindow_data();
@@ -89,6 +92,8 @@ private:
 
     std::unique_ptr<QuestionnaireFixture> m_fixture;
     std::unique_ptr<TData> m_data;
+    std::optional<kit::ScopedService<kit::Messages, ScriptedMessages>> m_messagesGuard;
+    std::optional<kit::ScopedService<kit::Help, kit::ScriptedHelp>> m_helpGuard;
     ScriptedMessages *m_messages = nullptr;
     kit::ScriptedHelp *m_help = nullptr;
 };
@@ -96,20 +101,18 @@ private:
 void tst_Questionnaire::init()
 {
     m_fixture = std::make_unique<QuestionnaireFixture>();
-    auto messages = std::make_unique<ScriptedMessages>();
-    m_messages = messages.get();
-    kit::Messages::install(std::move(messages));
-    auto help = std::make_unique<kit::ScriptedHelp>();
-    m_help = help.get();
-    kit::Help::install(std::move(help));
+    m_messages = m_messagesGuard.emplace().get();
+    m_help = m_helpGuard.emplace().get();
 }
 
 void tst_Questionnaire::cleanup()
 {
-    kit::Help::install(nullptr);
+    m_helpGuard.reset();
+    m_help = nullptr;
     Data = nullptr;
     m_data.reset();
-    kit::Messages::install(nullptr);
+    m_messagesGuard.reset();
+    m_messages = nullptr;
     m_fixture.reset();
 }
 
@@ -556,7 +559,7 @@ void tst_Questionnaire::questionText()
 void tst_Questionnaire::help()
 {
     auto form = openForm(QStringLiteral("...."));
-    QCOMPARE(form->property("helpContext").toInt(), 20);
+    QCOMPARE(form->property(kit::Help::ContextProperty).toInt(), 20);
     form->fldResponse->setItemIndex(Yes);
     form->Button1->click();
     QCOMPARE(m_help->contexts, QList<int>{20});
@@ -585,6 +588,30 @@ void tst_Questionnaire::failingSaveKeepsWindowOpen()
     QVERIFY(form->close());
     QVERIFY(!form->isVisible());
     QCOMPARE(storedAnswers(), QStringLiteral("Y..."));
+}
+
+// A database that cannot be written refuses the answer once: the question then shows no
+// answer, so that neither the close nor a move tries the refused answer again.
+void tst_Questionnaire::readOnlyDatabaseRefusesTheAnswerOnce()
+{
+    auto form = openForm(QStringLiteral("N..."));
+    QCOMPARE(m_messages->shown.size(), 1); // the first unanswered question is shown
+    m_messages->shown.clear();
+    form->btnPrior->click();
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Cooling"));
+    Data->nxDatabase->exec(QStringLiteral("PRAGMA query_only = ON"));
+    form->fldResponse->setItemIndex(Yes);
+    form->btnNext->click();
+    QCOMPARE(m_messages->shown.size(), 1);
+    QVERIFY2(m_messages->shown.first().endsWith(QStringLiteral("readonly database")),
+             qPrintable(m_messages->shown.first()));
+    QCOMPARE(form->lblTitle->text(), QStringLiteral("Cooling"));
+    QCOMPARE(form->fldResponse->itemIndex(), -1);
+    QCOMPARE(Data->tblQuestions->state(), kit::DatasetState::Browse);
+    form->btnClose->click();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(storedAnswers(), QStringLiteral("N..."));
 }
 
 // An error while the window is being shown is reported, and the window opens all the same.

@@ -1,4 +1,5 @@
 #include <authoring/QuestPrompt.h>
+#include <kit/services/Help.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QPushButton>
@@ -12,7 +13,7 @@ class tst_QuestPrompt : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void paragraphs();
     void typography();
     void boldWordsOnly();
@@ -112,9 +113,11 @@ void tst_QuestPrompt::window()
     QCOMPARE(prompt.windowTitle(), QStringLiteral("Questionnaire"));
     // 728 x 375 outside, less a 4-pixel border and a 30-pixel caption.
     QCOMPARE(prompt.size(), QSize(720, 341));
-    QVERIFY(!prompt.property("helpContext").isValid());
+    QVERIFY(!prompt.property(kit::Help::ContextProperty).isValid());
     QCOMPARE(prompt.btnQuestion->text(), QStringLiteral("Begin the Questionnaire"));
-    QCOMPARE(prompt.btnQuestion->font().pointSize(), 10);
+    // Arial 10 points: 13 pixels.
+    QCOMPARE(prompt.btnQuestion->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(prompt.btnQuestion->font().pixelSize(), 13);
     QVERIFY(prompt.disMessage->isReadOnly());
     QCOMPARE(prompt.disMessage->geometry(), QRect(56, 37, 609, 222));
     QCOMPARE(prompt.btnQuestion->geometry(), QRect(245, 283, 231, 37));

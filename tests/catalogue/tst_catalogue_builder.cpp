@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -49,7 +50,7 @@ CatalogueBuilder::Options smallOptions(const QTemporaryDir &dir)
 
 // The builder's parts: the markup and .sop readers, the RTF mapping, and whole builds from
 // small source folders.
-class TstCatalogueBuilder : public QObject
+class tst_CatalogueBuilder : public QObject
 {
     Q_OBJECT
 
@@ -65,11 +66,12 @@ private slots:
     void readerRejects();
     void builderRefusesUserData();
     void builderWithoutOptionalFiles();
+    void builderIntroPictures();
     void builderHelpDocuments_data();
     void builderHelpDocuments();
 };
 
-void TstCatalogueBuilder::markupInline_data()
+void tst_CatalogueBuilder::markupInline_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QStringList>("texts");
@@ -84,7 +86,7 @@ void TstCatalogueBuilder::markupInline_data()
     QTest::newRow("single underscore") << "snake_case" << QStringList{"snake_case"} << "-";
 }
 
-void TstCatalogueBuilder::markupInline()
+void tst_CatalogueBuilder::markupInline()
 {
     QFETCH(QString, markup);
     QFETCH(QStringList, texts);
@@ -107,7 +109,7 @@ void TstCatalogueBuilder::markupInline()
     }
 }
 
-void TstCatalogueBuilder::markupBlocks()
+void tst_CatalogueBuilder::markupBlocks()
 {
     const MarkupDocument doc = MarkupParser::parse(QStringLiteral(
         "# Title\n"
@@ -136,7 +138,7 @@ void TstCatalogueBuilder::markupBlocks()
     QVERIFY(table.rows.at(1).at(1).first().bold);
 }
 
-void TstCatalogueBuilder::markupErrors_data()
+void tst_CatalogueBuilder::markupErrors_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QString>("expected");
@@ -145,7 +147,7 @@ void TstCatalogueBuilder::markupErrors_data()
     QTest::newRow("ragged table") << "| a | b |\n| 1 |" << "line 2: table row has 1 cells";
 }
 
-void TstCatalogueBuilder::markupErrors()
+void tst_CatalogueBuilder::markupErrors()
 {
     QFETCH(QString, markup);
     QFETCH(QString, expected);
@@ -154,7 +156,7 @@ void TstCatalogueBuilder::markupErrors()
     QVERIFY2(doc.errors.first().startsWith(expected), qPrintable(doc.errors.first()));
 }
 
-void TstCatalogueBuilder::rtfEscapes()
+void tst_CatalogueBuilder::rtfEscapes()
 {
     const QByteArray rtf = MarkupRtf::fromMarkup(
         QStringLiteral("Keep at 41°F {cold} with a back\\\\slash\n\n- **bullet** item\n\n"
@@ -170,7 +172,7 @@ void TstCatalogueBuilder::rtfEscapes()
         QVERIFY(static_cast<unsigned char>(c) < 0x80);
 }
 
-void TstCatalogueBuilder::rtfStructure()
+void tst_CatalogueBuilder::rtfStructure()
 {
     // What the writer wrote, read back: headings, runs, bullets and tables survive.
     const QByteArray rtf = MarkupRtf::fromMarkup(
@@ -205,7 +207,7 @@ void TstCatalogueBuilder::rtfStructure()
     QCOMPARE(table.rows.at(1).cells.at(1).paragraphs.first().text(), QStringLiteral("c2"));
 }
 
-void TstCatalogueBuilder::readerRejects_data()
+void tst_CatalogueBuilder::readerRejects_data()
 {
     const QString head = QStringLiteral("SOPId: 40\nName: Test\nPrintTitle: Test\nSortOrder: 400\n"
                                         "QuestionTitle: Do you test?\n\n== Food Law\nLaw 3-501.14\n"
@@ -240,7 +242,7 @@ void TstCatalogueBuilder::readerRejects_data()
                                 << "unclosed **";
 }
 
-void TstCatalogueBuilder::readerRejects()
+void tst_CatalogueBuilder::readerRejects()
 {
     QFETCH(QString, text);
     QFETCH(QString, problem);
@@ -256,7 +258,7 @@ void TstCatalogueBuilder::readerRejects()
              qPrintable(errors.join(QLatin1Char('\n'))));
 }
 
-void TstCatalogueBuilder::builderRefusesUserData()
+void tst_CatalogueBuilder::builderRefusesUserData()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -300,7 +302,7 @@ void TstCatalogueBuilder::builderRefusesUserData()
     QVERIFY(!CatalogueDatabase::holdsUserData(target));
 }
 
-void TstCatalogueBuilder::builderWithoutOptionalFiles()
+void tst_CatalogueBuilder::builderWithoutOptionalFiles()
 {
     // A sources folder with one SOP and none of the reference files still yields a complete
     // database: drawn introduction pictures, two placeholder authorities, a glossary.
@@ -341,7 +343,51 @@ void TstCatalogueBuilder::builderWithoutOptionalFiles()
     QVERIFY2(again.run(), qPrintable(again.errors().join(QLatin1Char('\n'))));
 }
 
-void TstCatalogueBuilder::builderHelpDocuments_data()
+void tst_CatalogueBuilder::builderIntroPictures()
+{
+    // The introduction's screen shots are PNG files; the Training rows hold them as JPEG.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString src = dir.filePath(QStringLiteral("src"));
+    writeSmallSource(src);
+    QImage shot(400, 230, QImage::Format_RGB32);
+    shot.fill(QColor(0x20, 0x60, 0xa0));
+    QDir().mkpath(src + QStringLiteral("/intro"));
+    QVERIFY(shot.save(src + QStringLiteral("/intro/training-1.png"), "PNG"));
+    CatalogueBuilder builder(smallOptions(dir));
+    QVERIFY2(builder.run(), qPrintable(builder.errors().join(QLatin1Char('\n'))));
+    QCOMPARE(builder.warnings().filter(QStringLiteral("training-")),
+             QStringList{"intro/training-2.png is absent: drawn title picture"});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("intro"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("app/Data/Velmora.sqlite")));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT ItemPicture FROM Training ORDER BY ScreenOrder")));
+        QVERIFY(q.next());
+        const QByteArray jpeg = q.value(0).toByteArray();
+        QVERIFY(jpeg.startsWith("\xFF\xD8"));
+        QImage stored;
+        QVERIFY(stored.loadFromData(jpeg, "JPG"));
+        QCOMPARE(stored.size(), shot.size());
+        const QColor centre = stored.pixelColor(200, 115);
+        QVERIFY(qAbs(centre.red() - 0x20) < 6 && qAbs(centre.blue() - 0xa0) < 6);
+        QVERIFY(q.next());
+        QVERIFY(q.value(0).toByteArray().startsWith("\xFF\xD8"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("intro"));
+
+    // A file that holds no picture stops the build and is named.
+    writeFile(src + QStringLiteral("/intro/training-2.png"), "not a picture");
+    CatalogueBuilder broken(smallOptions(dir));
+    QVERIFY(!broken.run());
+    QVERIFY2(broken.errors().join(QLatin1Char('\n')).contains(QStringLiteral("training-2.png")),
+             qPrintable(broken.errors().join(QLatin1Char('\n'))));
+}
+
+void tst_CatalogueBuilder::builderHelpDocuments_data()
 {
     QTest::addColumn<QByteArray>("tsv");
     QTest::addColumn<QString>("problem");
@@ -357,7 +403,7 @@ void TstCatalogueBuilder::builderHelpDocuments_data()
                                     << "no column Source";
 }
 
-void TstCatalogueBuilder::builderHelpDocuments()
+void tst_CatalogueBuilder::builderHelpDocuments()
 {
     QFETCH(QByteArray, tsv);
     QFETCH(QString, problem);
@@ -406,5 +452,5 @@ void TstCatalogueBuilder::builderHelpDocuments()
     QSqlDatabase::removeDatabase(QStringLiteral("docs"));
 }
 
-QTEST_MAIN(TstCatalogueBuilder)
+QTEST_MAIN(tst_CatalogueBuilder)
 #include "tst_catalogue_builder.moc"

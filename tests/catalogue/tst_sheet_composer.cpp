@@ -80,6 +80,7 @@ private slots:
     void orientation_data();
     void orientation();
     void rtfKeepsTheRows();
+    void rtfKeepsThePage();
 };
 
 void TstSheetComposer::sheetMarkup()
@@ -256,15 +257,57 @@ void TstSheetComposer::rtfKeepsTheRows()
     QVERIFY(record);
     QCOMPARE(record->rows.size(), firstTable(printed.content).rows.size());
     // The table spans the 10 inches between the margins of a landscape page, in the markup's
-    // proportions, and its empty rows are as tall as in the PDF.
+    // proportions, and its empty rows are as tall as in the PDF but for a point of slack.
     const kit::RtfTableRow &row = record->rows.last();
     QCOMPARE(row.cells.last().rightBoundary, 14400);
     QCOMPARE(row.cells.at(0).rightBoundary, 14400 * 3 / 23);
     QCOMPARE(row.cells.at(2).rightBoundary, 14400 * 12 / 23);
     for (const kit::RtfTableCell &cell : row.cells)
         QCOMPARE(cell.paragraphs.first().format.lineSpacing,
-                 -int(SheetDocument::kWritingRowPoints * 20));
+                 -int((SheetDocument::kWritingRowPoints - 1) * 20));
     QCOMPARE(record->rows.first().cells.first().paragraphs.first().format.lineSpacing, 0);
+}
+
+void TstSheetComposer::rtfKeepsThePage()
+{
+    QStringList errors;
+    const MarkupDocument source = MarkupParser::parse(QString::fromUtf8(kLog));
+    const kit::RtfDocument log =
+        MarkupRtf::toDocument(SheetComposer::compose(source, Layout::Log, &errors));
+    QVERIFY(log.page.has_value());
+    QCOMPARE(log.page->width, 15840); // 11 x 8.5 inches, lying on its long side
+    QCOMPARE(log.page->height, 12240);
+    QVERIFY(log.page->landscape);
+    for (int margin : {log.page->marginLeft, log.page->marginRight, log.page->marginTop,
+                       log.page->marginBottom})
+        QCOMPARE(margin, 720);
+    // The notes start on a page of their own, and only they.
+    QStringList breaks;
+    for (const kit::RtfBlock &block : log.blocks) {
+        const auto *paragraph = std::get_if<kit::RtfParagraph>(&block);
+        if (paragraph && paragraph->format.pageBreakBefore)
+            breaks << paragraph->text();
+    }
+    QCOMPARE(breaks, QStringList({QStringLiteral("Hand Log: instructions")}));
+
+    // A page break before a table: an empty paragraph carries it.
+    const kit::RtfDocument form = MarkupRtf::toDocument(SheetComposer::compose(
+        MarkupParser::parse(QStringLiteral("# Form\n\nText.\n\n---\n\n| A | B |\n| | |\n")),
+        Layout::Form, &errors));
+    QCOMPARE(form.blocks.size(), 5);
+    const auto &breaker = std::get<kit::RtfParagraph>(form.blocks.at(3));
+    QVERIFY(breaker.format.pageBreakBefore && breaker.runs.isEmpty());
+    QVERIFY(std::holds_alternative<kit::RtfTable>(form.blocks.at(4)));
+
+    // A guide's RTF takes the guide PDF's text area: the page margins and the 2 cm that the
+    // print-out adds, with 11-point text.
+    const kit::RtfDocument guide = MarkupRtf::toDocument(SheetComposer::compose(
+        MarkupParser::parse(QStringLiteral("# Guide\n\nRead this.\n")), Layout::Guide, &errors));
+    QVERIFY(guide.page.has_value() && !guide.page->landscape);
+    QCOMPARE(guide.page->width, 12240);
+    QCOMPARE(guide.page->marginLeft, qRound(38 / 25.4 * 1440));
+    QCOMPARE(std::get<kit::RtfParagraph>(guide.blocks.at(1)).runs.first().format.halfPoints, 22);
+    QVERIFY(errors.isEmpty());
 }
 
 QTEST_MAIN(TstSheetComposer)

@@ -1,5 +1,6 @@
 #include <data/SOPData.h>
 #include <kit/db/DbError.h>
+#include <kit/services/ScopedService.h>
 #include <kit/services/ScriptedMessages.h>
 #include <kit/spell/SpellChecker.h>
 
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using kit::ScriptedMessages;
 
@@ -35,7 +37,7 @@ class tst_Data : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -62,6 +64,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
+    std::optional<kit::ScopedService<kit::Messages, ScriptedMessages>> m_messagesGuard;
     ScriptedMessages *m_messages = nullptr;
 };
 
@@ -85,14 +88,13 @@ void tst_Data::init()
                          "(0, 'Sink by the door', 1), (0, 'Sink in the prep area', 1)"),
           QStringLiteral("INSERT INTO SOPData (SOPId, SOPStepId, Result, Verification) VALUES "
                          "(1, 3, 'check B', 1), (1, 1, 'text', 0), (1, 2, 'check A', 1)")});
-    auto messages = std::make_unique<ScriptedMessages>();
-    m_messages = messages.get();
-    kit::Messages::install(std::move(messages));
+    m_messages = m_messagesGuard.emplace().get();
 }
 
 void tst_Data::cleanup()
 {
-    kit::Messages::install(nullptr);
+    m_messagesGuard.reset();
+    m_messages = nullptr;
     QDir::setCurrent(m_previousDir);
     m_dir.reset();
 }

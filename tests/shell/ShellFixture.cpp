@@ -3,8 +3,15 @@
 #include <data/SOPData.h>
 
 #include <FixtureDatabase.h>
+#include <kit/services/HelpViewer.h>
+#include <kit/services/ScopedService.h>
+#include <kit/services/ScreenRegistry.h>
+#include <kit/services/ScriptedModalScreens.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -22,9 +29,7 @@ void ShellFixture::setUp()
     QDir().mkdir(QStringLiteral("Data"));
     QDir().mkdir(QStringLiteral("app"));
     velmora::test::createDatabaseFromSchema(TData::databaseFileName());
-    auto scripted = std::make_unique<kit::ScriptedMessages>();
-    messages = scripted.get();
-    kit::Messages::install(std::move(scripted));
+    messages = m_messages.emplace().get();
     Data = new TData;
 }
 
@@ -44,7 +49,7 @@ void ShellFixture::tearDown()
 {
     delete Data;
     Data = nullptr;
-    kit::Messages::install(nullptr);
+    m_messages.reset();
     messages = nullptr;
     QDir::setCurrent(m_previousDir);
     m_dir.reset();
@@ -56,13 +61,23 @@ void ShellFixture::exec(const QStringList &statements)
                                  statements);
 }
 
-QString ShellFixture::writeJpeg(const QString &name, int width, int height,
-                                Qt::GlobalColor colour)
+QByteArray ShellFixture::jpegBytes(int width, int height, Qt::GlobalColor colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG"))
+        throw std::runtime_error("cannot encode the JPEG fixture");
+    return bytes;
+}
+
+QString ShellFixture::writeJpeg(const QString &name, int width, int height, Qt::GlobalColor colour)
+{
     const QString file = QDir(m_dir->path()).filePath(name);
-    if (!image.save(file, "JPEG"))
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(jpegBytes(width, height, colour)) < 0)
         throw std::runtime_error("cannot write the JPEG fixture");
     return file;
 }
@@ -85,13 +100,43 @@ void ShellFixture::comparePlace(const QWidget &screen)
     const auto *widget = screen.findChild<QWidget *>(control);
     QVERIFY(widget);
     const QRect actual = widget->geometry();
-    // Text heights differ a little between fonts; the places may move by as much.
-    constexpr int slack = 4;
-    QVERIFY2(qAbs(actual.left() - place.left()) <= slack
-                 && qAbs(actual.top() - place.top()) <= slack,
-             qPrintable(QStringLiteral("at %1, %2").arg(actual.left()).arg(actual.top())));
+    QCOMPARE(actual.topLeft(), place.topLeft());
     if (place.width() > 0)
         QCOMPARE(actual.width(), place.width());
     if (place.height() > 0)
         QCOMPARE(actual.height(), place.height());
+}
+
+void ShellFixture::checkOpensByName(const QString &className)
+{
+    QVERIFY(kit::ScreenRegistry::contains(className));
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    kit::ScreenRegistry::show(className);
+    QCOMPARE(screens->shown, QStringList{className});
+}
+
+void ShellFixture::filterToRequiredSops()
+{
+    Data->tblSOPListing->setFilter(QStringLiteral("SOPRequired = True"));
+    Data->tblSOPListing->setFiltered(true);
+}
+
+QList<QWidget *> ShellFixture::tabStops(QWidget &screen)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w = screen.nextInFocusChain(); w != &screen; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops << w;
+    }
+    return stops;
+}
+
+void ShellFixture::checkHelpPage(const QString &appDir, int context)
+{
+    const kit::HelpViewer viewer(QDir(appDir).filePath(QStringLiteral("Help")));
+    const QString page = viewer.pageFor(context);
+    QCOMPARE(QFileInfo(page).fileName(), QString::number(context) + QStringLiteral(".html"));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("<h1>")));
 }

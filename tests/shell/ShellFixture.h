@@ -1,5 +1,6 @@
 #pragma once
 
+#include <kit/services/ScopedService.h>
 #include <kit/services/ScriptedMessages.h>
 
 #include <QRect>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 // What every shell test stands on: a temporary folder as the current directory with a fixture
 // database "Data/Velmora.sqlite" built from the real schema, scripted message boxes, and the
@@ -26,6 +28,8 @@ public:
 
     // Runs statements on the database through a connection of its own.
     void exec(const QStringList &statements);
+    // The JPEG bytes of a picture of one colour.
+    static QByteArray jpegBytes(int width, int height, Qt::GlobalColor colour);
     // A JPEG picture of the given size, written below the temporary folder; returns its path.
     QString writeJpeg(const QString &name, int width, int height, Qt::GlobalColor colour);
     QString path() const { return m_dir->path(); }
@@ -33,13 +37,26 @@ public:
 
     kit::ScriptedMessages *messages = nullptr;
 
-    // A data table of control places: the columns, one row (left, top and width; a height of 0
-    // is the control's own), and the check of the current row's control on an open screen.
+    // A data table of control places: the columns, one row (left, top and width; a width or
+    // height of 0 is the control's own), and the check of the current row's control on an open
+    // screen: exactly at its design place.
     static void addPlaceColumns();
     static void addPlace(const char *control, int left, int top, int width, int height = 0);
     static void comparePlace(const QWidget &screen);
 
+    // The screen registered under the class name opens through the registry, as the main window
+    // opens it.
+    static void checkOpensByName(const QString &className);
+    // The filter that the required-SOP list sets on tblSOPListing, as later screens find it.
+    static void filterToRequiredSops();
+
+    // The controls that Tab visits on a screen, in order.
+    static QList<QWidget *> tabStops(QWidget &screen);
+    // The help page of a context ships in the program folder's "Help", with a heading.
+    static void checkHelpPage(const QString &appDir, int context);
+
 private:
+    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messages;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
 };

@@ -15,27 +15,18 @@
 #include <shell/SOPMainMenu.h>
 #include <shell/ShellScreens.h>
 
-#include <QBuffer>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
+#include <optional>
 
 namespace {
-
-QByteArray jpegBytes(int width, int height, Qt::GlobalColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
 
 // What a user's pick in the drop-down list does: the list hides, then reports the picked row
 // (none for -1), and the close-up follows once events are processed.
@@ -61,17 +52,20 @@ class tst_ContactForm : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
     void places_data();
     void places();
+    void bannerAndLink();
     void plainMode();
     void authoringModeForOneOpening();
     void failedPostOnCloseStillCloses();
     void pickAnotherAuthority();
     void closeUpWithoutPickRefreshes();
+    void everyChangeOfAuthorityRefreshesLinkAndLogo_data();
+    void everyChangeOfAuthorityRefreshesLinkAndLogo();
     void blankWebAddress();
     void linkOpensOnlyWebAndMail_data();
     void linkOpensOnlyWebAndMail();
@@ -82,9 +76,12 @@ private Q_SLOTS:
     void hiddenSwitchThenMenuItem();
 
 private:
+    // The screen, shown and active; null when it never became active.
     std::unique_ptr<TfrmContactInformation> openScreen();
 
     ShellFixture m_fixture;
+    std::optional<kit::ScopedService<kit::FileDialogs, kit::ScriptedFileDialogs>> m_dialogsGuard;
+    std::optional<kit::ScopedService<kit::Shell, kit::ScriptedShell>> m_shellGuard;
     kit::ScriptedFileDialogs *m_dialogs = nullptr;
     kit::ScriptedShell *m_shell = nullptr;
 };
@@ -92,12 +89,8 @@ private:
 void tst_ContactForm::init()
 {
     m_fixture.setUp();
-    auto dialogs = std::make_unique<kit::ScriptedFileDialogs>();
-    m_dialogs = dialogs.get();
-    kit::FileDialogs::install(std::move(dialogs));
-    auto shell = std::make_unique<kit::ScriptedShell>();
-    m_shell = shell.get();
-    kit::Shell::install(std::move(shell));
+    m_dialogs = m_dialogsGuard.emplace().get();
+    m_shell = m_shellGuard.emplace().get();
     m_fixture.exec(
         {QStringLiteral("INSERT INTO Organization (FacilityName, Address, Address2, City, State, "
                         "ZipCode, Phone, County, FaxNumber, WebSite, OrgLogo) VALUES "
@@ -106,13 +99,15 @@ void tst_ContactForm::init()
                         " X'%1'),"
                         "('Department of Agriculture', '1 Capitol Way', NULL, 'Capital', 'BR',"
                         " '10002', '555-0201', 'Hill', NULL, '   ', NULL)")
-             .arg(QString::fromLatin1(jpegBytes(20, 10, Qt::red).toHex()))});
+             .arg(QString::fromLatin1(ShellFixture::jpegBytes(20, 10, Qt::red).toHex()))});
 }
 
 void tst_ContactForm::cleanup()
 {
-    kit::Shell::install(nullptr);
-    kit::FileDialogs::install(nullptr);
+    m_shellGuard.reset();
+    m_dialogsGuard.reset();
+    m_shell = nullptr;
+    m_dialogs = nullptr;
     m_fixture.tearDown();
 }
 
@@ -123,8 +118,9 @@ std::unique_ptr<TfrmContactInformation> tst_ContactForm::openScreen()
     auto screen = std::make_unique<TfrmContactInformation>();
     screen->show();
     screen->activateWindow();
+    // A window that is not active takes no typed keys: the test could not do what it says.
     if (!QTest::qWaitForWindowActive(screen.get()))
-        qWarning("the screen did not become active");
+        return nullptr;
     return screen;
 }
 
@@ -142,6 +138,8 @@ void tst_ContactForm::places_data()
     ShellFixture::addPlace("fldPhone", 45, 231, 101);
     ShellFixture::addPlace("fldFax", 177, 231, 111);
     ShellFixture::addPlace("fldCounty", 303, 231, 136);
+    ShellFixture::addPlace("fldWebSite", 149, 269, 0);
+    ShellFixture::addPlace("lblWebSite", 117, 290, 0);
     ShellFixture::addPlace("fldWebLink", 115, 306, 241);
     ShellFixture::addPlace("btnLoadImage", 30, 308, 0);
     ShellFixture::addPlace("Button1", 372, 308, 75, 25);
@@ -152,13 +150,31 @@ void tst_ContactForm::places()
     m_fixture.connect();
     Data->AuthoringMode = true;
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->size(), QSize(475, 349));
     ShellFixture::comparePlace(*screen);
+}
+
+// The banner inside its panel; the link as wide as its text, so that only the address opens it,
+// and within the window.
+void tst_ContactForm::bannerAndLink()
+{
+    auto screen = openScreen();
+    QVERIFY(screen);
+    QCOMPARE(screen->lblBanner->parentWidget(), screen->Panel1);
+    QCOMPARE(screen->lblBanner->pos(), QPoint(102, 17));
+    QVERIFY(screen->Panel1->rect().contains(screen->lblBanner->geometry()));
+    const QRect link = screen->fldWebSite->geometry();
+    QCOMPARE(link.width(), screen->fldWebSite->sizeHint().width());
+    QVERIFY(screen->rect().contains(link));
+    pick(*screen->fldFacName, 1);
+    QCOMPARE(screen->fldWebSite->width(), screen->fldWebSite->sizeHint().width());
 }
 
 void tst_ContactForm::plainMode()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->windowTitle(), QStringLiteral("Contact Information"));
     QCOMPARE(screen->helpContext(), 30);
     QCOMPARE(screen->lblBanner->text(), QStringLiteral("VELMORA"));
@@ -193,6 +209,7 @@ void tst_ContactForm::authoringModeForOneOpening()
     Data->AuthoringMode = true;
     {
         auto screen = openScreen();
+        QVERIFY(screen);
         for (kit::DbLineEdit *edit : {screen->fldAddress, screen->fldAddress2, screen->fldCity,
                                       screen->fldState, screen->fldZip, screen->fldPhone,
                                       screen->fldFax, screen->fldCounty})
@@ -217,6 +234,7 @@ void tst_ContactForm::authoringModeForOneOpening()
         QCOMPARE(org(QStringLiteral("County"))->asString(), QStringLiteral("Lakeside"));
     }
     auto again = openScreen();
+    QVERIFY(again);
     QVERIFY(again->fldCounty->isReadOnly());
     QVERIFY(again->btnLoadImage->isHidden());
 }
@@ -229,6 +247,7 @@ void tst_ContactForm::failedPostOnCloseStillCloses()
     m_fixture.connect();
     Data->AuthoringMode = true;
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldCounty->setFocus();
     screen->fldCounty->selectAll();
     QTest::keyClicks(screen->fldCounty, QStringLiteral("Lakeside"));
@@ -246,6 +265,7 @@ void tst_ContactForm::failedPostOnCloseStillCloses()
 void tst_ContactForm::pickAnotherAuthority()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     pick(*screen->fldFacName, 1);
 
     QCOMPARE(org(QStringLiteral("FacilityName"))->asString(),
@@ -262,6 +282,7 @@ void tst_ContactForm::pickAnotherAuthority()
 void tst_ContactForm::closeUpWithoutPickRefreshes()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     // The stored address changes behind the screen's back; closing the list shows it.
     screen->fldWebSite->setText(QString());
     screen->Image1->blank();
@@ -270,11 +291,58 @@ void tst_ContactForm::closeUpWithoutPickRefreshes()
     QVERIFY(!screen->Image1->isEmpty());
 }
 
+void tst_ContactForm::everyChangeOfAuthorityRefreshesLinkAndLogo_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Down and Up keys") << "keys";
+    QTest::newRow("mouse wheel") << "wheel";
+}
+
+// Up and Down on the closed list, and the mouse wheel over it, change the authority without a
+// close-up: the link and the logo must follow all the same, and the link open the new site.
+void tst_ContactForm::everyChangeOfAuthorityRefreshesLinkAndLogo()
+{
+    QFETCH(QString, how);
+    m_fixture.exec({QStringLiteral("UPDATE Organization SET WebSite = 'https://agri.example.gov' "
+                                   "WHERE FacilityName = 'Department of Agriculture'")});
+    auto screen = openScreen();
+    QVERIFY(screen);
+    kit::LookupCombo *list = screen->fldFacName;
+    const auto turn = [&](bool down) {
+        if (how == QLatin1String("keys")) {
+            list->setFocus();
+            QTest::keyClick(list, down ? Qt::Key_Down : Qt::Key_Up);
+        } else {
+            const QPoint at = list->rect().center();
+            QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+        }
+        QCoreApplication::processEvents();
+    };
+    turn(true);
+    QCOMPARE(org(QStringLiteral("FacilityName"))->asString(),
+             QStringLiteral("Department of Agriculture"));
+    QCOMPARE(screen->fldAddress->text(), QStringLiteral("1 Capitol Way"));
+    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("https://agri.example.gov"));
+    QVERIFY(screen->Image1->isEmpty());
+    QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
+    QCOMPARE(m_shell->opened.size(), 1);
+    QCOMPARE(m_shell->opened.first().toString(), QStringLiteral("https://agri.example.gov"));
+
+    turn(false);
+    QCOMPARE(org(QStringLiteral("FacilityName"))->asString(),
+             QStringLiteral("County Health Department"));
+    QCOMPARE(screen->fldWebSite->text(), QStringLiteral("https://health.example.gov"));
+    QCOMPARE(screen->Image1->image().size(), QSize(20, 10));
+}
+
 void tst_ContactForm::blankWebAddress()
 {
     m_fixture.connect();
     Data->tblOrganization->last();
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->fldFacName->shownText(), QStringLiteral("Department of Agriculture"));
     QVERIFY(screen->fldWebSite->text().isEmpty());
     QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
@@ -301,6 +369,7 @@ void tst_ContactForm::linkOpensOnlyWebAndMail()
     QFETCH(QString, opened);
     m_fixture.exec({QStringLiteral("UPDATE Organization SET WebSite = '%1'").arg(address)});
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->fldWebSite->text(), address);
     QTest::mouseClick(screen->fldWebSite, Qt::LeftButton);
     if (opened.isEmpty()) {
@@ -317,6 +386,7 @@ void tst_ContactForm::loadImageStoresTheViewsEncoding()
     m_fixture.connect();
     Data->AuthoringMode = true;
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldPhone->setFocus();
     screen->fldPhone->selectAll();
     QTest::keyClicks(screen->fldPhone, QStringLiteral("555-0999"));
@@ -345,6 +415,7 @@ void tst_ContactForm::loadImageDialogCancelled()
     m_fixture.connect();
     Data->AuthoringMode = true;
     auto screen = openScreen();
+    QVERIFY(screen);
     const QByteArray before = org(QStringLiteral("OrgLogo"))->asBytes();
     QDir::setCurrent(m_fixture.path());
     QTest::mouseClick(screen->btnLoadImage, Qt::LeftButton);
@@ -358,10 +429,12 @@ void tst_ContactForm::keepsThePickBetweenOpenings()
 {
     {
         auto screen = openScreen();
+        QVERIFY(screen);
         pick(*screen->fldFacName, 1);
         screen->close();
     }
     auto again = openScreen();
+    QVERIFY(again);
     QCOMPARE(again->fldFacName->shownText(), QStringLiteral("Department of Agriculture"));
     QCOMPARE(again->fldCity->text(), QStringLiteral("Capital"));
 }
@@ -370,6 +443,7 @@ void tst_ContactForm::emptyTable()
 {
     m_fixture.exec({QStringLiteral("DELETE FROM Organization")});
     auto screen = openScreen();
+    QVERIFY(screen);
     QVERIFY(screen->Image1->isEmpty());
     QVERIFY(screen->fldWebSite->text().isEmpty());
     QVERIFY(m_fixture.messages->shown.isEmpty());

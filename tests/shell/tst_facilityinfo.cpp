@@ -15,12 +15,15 @@
 #include <shell/SmoothMenu.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using kit::ScriptedFileDialogs;
 
@@ -51,6 +54,12 @@ QString otherFont()
     return QString();
 }
 
+// A pixel of the dark green fixture logo, give or take what the JPEG encoding moves.
+bool isDarkGreen(const QColor &c)
+{
+    return c.red() < 24 && c.blue() < 24 && qAbs(c.green() - 128) < 24;
+}
+
 QVariant fieldValue(kit::Table *table, const QString &name)
 {
     return table->fieldByName(name)->value();
@@ -70,7 +79,7 @@ class tst_FacilityInfo : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -79,12 +88,16 @@ private Q_SLOTS:
     void places();
     void emptyTableOpening();
     void openingShowsTheStoredRecord();
+    void openingWithoutALogoShowsNone();
     void save_data();
     void save();
     void fontNameLongerThanTheField();
+    void storedFontIsThePlainFamilyName();
     void emptyMemosAreLeftAlone();
+    void damagedTextsKeepTheirStoredForm();
     void failedTextPostIsReportedAndTheLoopGoesOn();
     void failedFacilityPostIsReportedAndCancelled();
+    void readOnlyDatabaseEndsTheRefontAtItsFirstText();
     void fontSizeEntry_data();
     void fontSizeEntry();
     void cancelDiscardsTypedChanges();
@@ -96,28 +109,32 @@ private Q_SLOTS:
     void clearImage();
     void designerRoadThroughTheRealScreen_data();
     void designerRoadThroughTheRealScreen();
+    void withoutDatabaseTheWindowAlwaysCloses_data();
+    void withoutDatabaseTheWindowAlwaysCloses();
+    void helpPageSaysWhatLoadImageStores();
 
 private:
     void seedFacility(const QString &font, const QVariant &size);
     void seedTexts();
+    // The screen, shown and active; null when it never became active.
     std::unique_ptr<TfrmFacilityInfo> openScreen();
     void close(TfrmFacilityInfo &screen, QPushButton *button);
 
     ShellFixture m_fixture;
+    std::optional<kit::ScopedService<kit::FileDialogs, ScriptedFileDialogs>> m_dialogsGuard;
     ScriptedFileDialogs *m_dialogs = nullptr;
 };
 
 void tst_FacilityInfo::init()
 {
     m_fixture.setUp();
-    auto dialogs = std::make_unique<ScriptedFileDialogs>();
-    m_dialogs = dialogs.get();
-    kit::FileDialogs::install(std::move(dialogs));
+    m_dialogs = m_dialogsGuard.emplace().get();
 }
 
 void tst_FacilityInfo::cleanup()
 {
-    kit::FileDialogs::install(nullptr);
+    m_dialogsGuard.reset();
+    m_dialogs = nullptr;
     m_fixture.tearDown();
 }
 
@@ -146,8 +163,9 @@ std::unique_ptr<TfrmFacilityInfo> tst_FacilityInfo::openScreen()
     auto screen = std::make_unique<TfrmFacilityInfo>();
     screen->show();
     screen->activateWindow();
+    // A window that is not active takes no typed keys: the test could not do what it says.
     if (!QTest::qWaitForWindowActive(screen.get()))
-        qWarning("the screen did not become active");
+        return nullptr;
     return screen;
 }
 
@@ -160,6 +178,7 @@ void tst_FacilityInfo::close(TfrmFacilityInfo &screen, QPushButton *button)
 void tst_FacilityInfo::windowAndControls()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->windowTitle(), QStringLiteral("Facility Information"));
     QCOMPARE(screen->helpContext(), 70);
     QCOMPARE(screen->btnClose->text(), QStringLiteral("Cancel && Close"));
@@ -214,6 +233,7 @@ void tst_FacilityInfo::places_data()
 void tst_FacilityInfo::places()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->size(), QSize(597, 445));
     ShellFixture::comparePlace(*screen);
 }
@@ -221,6 +241,7 @@ void tst_FacilityInfo::places()
 void tst_FacilityInfo::emptyTableOpening()
 {
     auto screen = openScreen();
+    QVERIFY(screen);
     QVERIFY(screen->imgLoaded->isEmpty());
     QVERIFY(screen->fldName->text().isEmpty());
     QVERIFY(screen->fldFontSize->text().isEmpty());
@@ -234,20 +255,38 @@ void tst_FacilityInfo::openingShowsTheStoredRecord()
 {
     const QString font = otherFont();
     seedFacility(font.toUpper(), 10);
-    QImage logo(40, 30, QImage::Format_RGB32);
-    logo.fill(Qt::darkGreen);
-    m_fixture.connect();
-    Data->tblFacility->edit();
-    Data->tblFacility->fieldByName(QStringLiteral("FacilityLogo"))
-        ->setBytes(QByteArray(QByteArray::fromHex("ffd8ff")));
-    Data->tblFacility->cancel();
+    m_fixture.exec(
+        {QStringLiteral("UPDATE Facility SET FacilityLogo = X'%1'")
+             .arg(QString::fromLatin1(ShellFixture::jpegBytes(40, 30, Qt::darkGreen).toHex()))});
 
-    auto screen = std::make_unique<TfrmFacilityInfo>();
-    screen->show();
+    auto screen = openScreen();
+    QVERIFY(screen);
     QCOMPARE(screen->fldName->text(), QStringLiteral("Corner Cafe"));
     QCOMPARE(screen->fldFontSize->text(), QStringLiteral("10"));
     // The stored name is matched with letter case ignored.
     QCOMPARE(screen->fldFontType->selectedName(), font);
+
+    // The stored logo is in the view, and the view shows it, fitted to its size.
+    kit::PictureView *view = screen->imgLoaded;
+    QVERIFY(!view->isEmpty());
+    QCOMPARE(view->image().size(), QSize(40, 30));
+    QVERIFY(isDarkGreen(view->image().pixelColor(20, 15)));
+    const QRect shown = view->pictureRect();
+    QCOMPARE(shown.width(), view->width());
+    const QImage drawn = view->grab().toImage();
+    QVERIFY(isDarkGreen(drawn.pixelColor(shown.center())));
+    QVERIFY(!isDarkGreen(drawn.pixelColor(view->width() / 2, 1)));
+}
+
+// A record without a logo shows none, whatever the view showed before.
+void tst_FacilityInfo::openingWithoutALogoShowsNone()
+{
+    seedFacility(arialEntry(), 10);
+    auto screen = openScreen();
+    QVERIFY(screen);
+    screen->imgLoaded->setImage(QImage(QSize(8, 8), QImage::Format_RGB32));
+    screen->FormShow();
+    QVERIFY(screen->imgLoaded->isEmpty());
 }
 
 void tst_FacilityInfo::save_data()
@@ -310,6 +349,8 @@ void tst_FacilityInfo::save()
         seedFacility(resolve(storedFont), storedSize);
 
     auto screen = openScreen();
+
+    QVERIFY(screen);
     // A range another screen left on a text table is gone after a re-font.
     Data->tblHelpFile->setRange({3});
 
@@ -376,6 +417,7 @@ void tst_FacilityInfo::fontNameLongerThanTheField()
     seedTexts();
     seedFacility(arialEntry(), 12);
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldFontType->addItem(longName);
     screen->fldFontType->selectByName(longName);
     close(*screen, screen->btnSave);
@@ -384,11 +426,40 @@ void tst_FacilityInfo::fontNameLongerThanTheField()
     QVERIFY(memoAt(Data->tblSOPData, QStringLiteral("Result"), 0).contains(" " + cut + ";}"));
 }
 
+// The list offers, and the save stores, family names that other programs know: never Qt's
+// "Family [Foundry]" form.
+void tst_FacilityInfo::storedFontIsThePlainFamilyName()
+{
+    QString withFoundry;
+    for (const QString &family : QFontDatabase::families()) {
+        if (family.contains(QStringLiteral(" [")))
+            withFoundry = family;
+    }
+    if (withFoundry.isEmpty())
+        QSKIP("no font family here is offered by two foundries");
+    const QString plain = withFoundry.section(QStringLiteral(" ["), 0, 0);
+    seedTexts();
+    seedFacility(arialEntry(), 12);
+    auto screen = openScreen();
+    QVERIFY(screen);
+    QVERIFY(screen->fldFontType->findText(withFoundry) < 0);
+    const int entry = screen->fldFontType->findText(plain);
+    QVERIFY(entry >= 0);
+    screen->fldFontType->setFocus();
+    screen->fldFontType->setCurrentIndex(entry);
+    close(*screen, screen->btnSave);
+    QCOMPARE(fieldValue(Data->tblFacility, QStringLiteral("SystemFont")).toString(), plain);
+    const QString result = memoAt(Data->tblSOPData, QStringLiteral("Result"), 0);
+    QVERIFY2(result.contains(" " + plain + ";}"), qPrintable(result));
+    QVERIFY(!result.contains(u'['));
+}
+
 void tst_FacilityInfo::emptyMemosAreLeftAlone()
 {
     seedTexts();
     seedFacility(arialEntry(), 12);
     auto screen = openScreen();
+    QVERIFY(screen);
     close(*screen, screen->btnSave);
     QCOMPARE(memoAt(Data->tblHelpFile, QStringLiteral("HelpTopic"), 1), QString());
     QVERIFY(!fieldValue(Data->tblHelpFile, QStringLiteral("HelpTopic")).isNull());
@@ -399,6 +470,25 @@ void tst_FacilityInfo::emptyMemosAreLeftAlone()
         QVERIFY(!t->hasRange());
 }
 
+// A text the RTF reader could not read whole is left as stored: rewritten, it would lose what
+// could not be read.
+void tst_FacilityInfo::damagedTextsKeepTheirStoredForm()
+{
+    const QString damaged = QStringLiteral("{\\rtf1\\ansi Wash \\'zz hands\\par Rinse\\par}");
+    seedTexts();
+    m_fixture.exec({QStringLiteral("INSERT INTO SOPData (SOPId, SOPStepId, Result, Verification) "
+                                   "VALUES (2, 1, '%1', 0)")
+                        .arg(QString(damaged).replace(u'\'', QStringLiteral("''")))});
+    seedFacility(arialEntry(), 12);
+    auto screen = openScreen();
+    QVERIFY(screen);
+    screen->fldFontType->selectByName(otherFont());
+    close(*screen, screen->btnSave);
+    QCOMPARE(memoAt(Data->tblSOPData, QStringLiteral("Result"), 2), damaged);
+    QVERIFY(memoAt(Data->tblSOPData, QStringLiteral("Result"), 0).contains(otherFont()));
+    QVERIFY(m_fixture.messages->shown.isEmpty());
+}
+
 void tst_FacilityInfo::failedTextPostIsReportedAndTheLoopGoesOn()
 {
     seedTexts();
@@ -407,6 +497,7 @@ void tst_FacilityInfo::failedTextPostIsReportedAndTheLoopGoesOn()
     m_fixture.exec({QStringLiteral("CREATE TRIGGER NoHelp BEFORE UPDATE ON HelpFile "
                                    "BEGIN SELECT RAISE(ABORT, 'help texts are locked'); END")});
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldFontType->selectByName(otherFont());
     close(*screen, screen->btnSave);
 
@@ -429,6 +520,7 @@ void tst_FacilityInfo::failedFacilityPostIsReportedAndCancelled()
     m_fixture.exec({QStringLiteral("CREATE TRIGGER NoFacility BEFORE UPDATE ON Facility "
                                    "BEGIN SELECT RAISE(ABORT, 'locked'); END")});
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldPhone->setFocus();
     QTest::keyClicks(screen->fldPhone, QStringLiteral("9"));
     close(*screen, screen->btnSave);
@@ -437,6 +529,26 @@ void tst_FacilityInfo::failedFacilityPostIsReportedAndCancelled()
     QCOMPARE(Data->tblFacility->state(), kit::DatasetState::Browse);
     QCOMPARE(fieldValue(Data->tblFacility, QStringLiteral("Phone")).toString(),
              QStringLiteral("555-0100"));
+}
+
+// A database that cannot be written refuses every text of the re-font: the first refusal is
+// reported and ends it, instead of one message per text of the catalogue.
+void tst_FacilityInfo::readOnlyDatabaseEndsTheRefontAtItsFirstText()
+{
+    seedTexts();
+    seedFacility(arialEntry(), 12);
+    auto screen = openScreen();
+    Data->nxDatabase->exec(QStringLiteral("PRAGMA query_only = ON"));
+    screen->fldFontType->selectByName(otherFont());
+    close(*screen, screen->btnSave);
+    QCOMPARE(m_fixture.messages->shown,
+             (QStringList{QStringLiteral("An Error Has Occured Saving Help Topic."),
+                          QStringLiteral("An Error Has Occured Saving Facility Information.")}));
+    QVERIFY(!screen->isVisible());
+    for (kit::Table *t : {Data->tblFacility, Data->tblHelpFile, Data->tblSOPData,
+                          Data->tblFoodCode})
+        QCOMPARE(t->state(), kit::DatasetState::Browse);
+    QCOMPARE(memoAt(Data->tblSOPData, QStringLiteral("Result"), 0), kRtf);
 }
 
 void tst_FacilityInfo::fontSizeEntry_data()
@@ -456,6 +568,7 @@ void tst_FacilityInfo::fontSizeEntry()
     QFETCH(QVariant, stored);
     seedFacility(arialEntry(), 12);
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldFontSize->setFocus();
     screen->fldFontSize->selectAll();
     QTest::keyClick(screen->fldFontSize, Qt::Key_Delete);
@@ -471,6 +584,7 @@ void tst_FacilityInfo::cancelDiscardsTypedChanges()
 {
     seedFacility(arialEntry(), 12);
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldName->setFocus();
     QTest::keyClicks(screen->fldName, QStringLiteral(" and Grill"));
     close(*screen, screen->btnClose);
@@ -484,6 +598,7 @@ void tst_FacilityInfo::closeBoxKeepsChangesWithoutRefont()
     seedTexts();
     seedFacility(arialEntry(), 12);
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldPhone->setFocus();
     screen->fldPhone->selectAll();
     QTest::keyClicks(screen->fldPhone, QStringLiteral("555-0123"));
@@ -499,6 +614,7 @@ void tst_FacilityInfo::loadImageThenCancel()
 {
     const QString file = m_fixture.writeJpeg(QStringLiteral("logo.jpeg.txt"), 64, 48, Qt::red);
     auto screen = openScreen();
+    QVERIFY(screen);
     screen->fldName->setFocus();
     QTest::keyClicks(screen->fldName, QStringLiteral("Corner Cafe"));
     m_dialogs->answers.push_back(file);
@@ -525,6 +641,7 @@ void tst_FacilityInfo::loadImageDialogCancelled()
 {
     seedFacility(arialEntry(), 12);
     auto screen = openScreen();
+    QVERIFY(screen);
     QDir::setCurrent(m_fixture.path());
     QTest::mouseClick(screen->btnLoadImage, Qt::LeftButton);
     QCOMPARE(QDir::currentPath() + QDir::separator(), m_fixture.appPath());
@@ -542,6 +659,7 @@ void tst_FacilityInfo::loadImageNoPicture()
     text.write("not a picture");
     text.close();
     auto screen = openScreen();
+    QVERIFY(screen);
     m_dialogs->answers.push_back(file);
     QTest::mouseClick(screen->btnLoadImage, Qt::LeftButton);
     QVERIFY(m_fixture.messages->shown.isEmpty());
@@ -574,6 +692,7 @@ void tst_FacilityInfo::clearImage()
     seedFacility(arialEntry(), 12);
     const QString file = m_fixture.writeJpeg(QStringLiteral("logo.jpg"), 32, 32, Qt::blue);
     auto screen = openScreen();
+    QVERIFY(screen);
     m_dialogs->answers.push_back(file);
     QTest::mouseClick(screen->btnLoadImage, Qt::LeftButton);
     QVERIFY(!Data->tblFacility->fieldByName(QStringLiteral("FacilityLogo"))->isNull());
@@ -615,6 +734,7 @@ void tst_FacilityInfo::designerRoadThroughTheRealScreen()
     QFETCH(QString, message);
     registerShellScreens();
     QStringList opened;
+    bool active = false;
     kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
     screens->everyScreen = [&](const QString &className, QDialog &d) {
         opened << className;
@@ -623,7 +743,8 @@ void tst_FacilityInfo::designerRoadThroughTheRealScreen()
             return int(QDialog::Rejected);
         screen->show();
         screen->activateWindow();
-        if (QTest::qWaitForWindowActive(screen) && !typedName.isEmpty()) {
+        active = QTest::qWaitForWindowActive(screen);
+        if (active && !typedName.isEmpty()) {
             screen->fldName->setFocus();
             QTest::keyClicks(screen->fldName, typedName);
         }
@@ -633,9 +754,53 @@ void tst_FacilityInfo::designerRoadThroughTheRealScreen()
     TfrmMainMenu main;
     m_fixture.connect();
     main.AdvSmoothMenu1->clickItem(1);
+    QVERIFY(active);
     QCOMPARE(opened, QStringList{QStringLiteral("TfrmFacilityInfo")});
     QCOMPARE(m_fixture.messages->shown, QStringList{message});
     QCOMPARE(Data->tblFacility->recordCount(), 1);
+}
+
+void tst_FacilityInfo::withoutDatabaseTheWindowAlwaysCloses_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel & Close") << "cancel";
+    QTest::newRow("close box") << "closeBox";
+    QTest::newRow("Save & Close") << "save";
+}
+
+// Started from a folder without the database every table is closed; the screen opens over
+// them, and whichever way the user leaves, the window closes.
+void tst_FacilityInfo::withoutDatabaseTheWindowAlwaysCloses()
+{
+    QFETCH(QString, how);
+    QVERIFY(!Data->tblFacility->isActive());
+    TfrmFacilityInfo screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    if (how == QLatin1String("cancel"))
+        QTest::mouseClick(screen.btnClose, Qt::LeftButton);
+    else if (how == QLatin1String("closeBox"))
+        screen.close();
+    else
+        QTest::mouseClick(screen.btnSave, Qt::LeftButton);
+    QVERIFY(!screen.isVisible());
+    // Cancel does nothing on a closed table, as on an open one; the close box has nothing to
+    // store. Only the save, which has a record to write, says that it could not.
+    if (how != QLatin1String("save"))
+        QCOMPARE(m_fixture.messages->shown, QStringList());
+    else
+        QVERIFY(m_fixture.messages->shown.size() <= 1);
+}
+
+// Load Image posts the facility record, and with it every change typed before it: the help page
+// must not promise that Cancel & Close forgets those.
+void tst_FacilityInfo::helpPageSaysWhatLoadImageStores()
+{
+    QFile page(QStringLiteral(VELMORA_APP_DIR "/Help/70.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(page.readAll()).simplified();
+    QVERIFY(!text.contains(QStringLiteral("except a logo")));
+    QVERIFY(text.contains(QStringLiteral("everything typed before it")));
 }
 
 QTEST_MAIN(tst_FacilityInfo)

@@ -1,6 +1,6 @@
 #include <data/SOPData.h>
+#include <kit/services/Help.h>
 #include <kit/services/HelpKeyFilter.h>
-#include <kit/services/HelpViewer.h>
 #include <kit/services/ScopedService.h>
 #include <kit/services/ScreenRegistry.h>
 #include <kit/services/ScriptedModalScreens.h>
@@ -17,7 +17,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -70,7 +69,7 @@ class tst_MainMenu : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -182,7 +181,7 @@ void tst_MainMenu::windowAndMenu()
 {
     TfrmMainMenu w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Velmora  "));
-    QCOMPARE(w.property("helpContext").toInt(), 10);
+    QCOMPARE(w.property(kit::Help::ContextProperty).toInt(), 10);
     SmoothMenu *menu = w.AdvSmoothMenu1;
     QCOMPARE(menu->count(), 5);
     const QStringList captions = {"Introduction", "Custom SOP Designer", "Contact Information",
@@ -234,10 +233,23 @@ void tst_MainMenu::places()
                                  static_cast<QWidget *>(w->Label3)}) {
         QVERIFY2(place(w->RzStatusBar1).contains(place(label)), qPrintable(label->objectName()));
     }
+    // The status line's labels stand at their design lefts.
+    QCOMPARE(place(w->Label2).left(), 10);
+    QCOMPARE(place(w->RzURLLabel1).left(), 442);
+    QCOMPARE(place(w->Label3).left(), 925);
     // The hidden switch: an invisible area near the bottom left corner.
     QCOMPARE(place(w->Label1), QRect(5, 525, 126, 31));
-    for (const QWidget *button : {w->btnFoodCode, w->Button2, w->Button1})
-        QCOMPARE(place(button).size(), QSize(196, 25));
+    // The authoring buttons at their design places, whatever height the menu bar takes.
+    QCOMPARE(place(w->btnFoodCode), QRect(116, 205, 196, 25));
+    QCOMPARE(place(w->Button2), QRect(116, 245, 196, 25));
+    QCOMPARE(place(w->Button1), QRect(121, 285, 196, 25));
+    QVERIFY(place(w->AdvSmoothMenu1).bottom() < place(w->btnFoodCode).top());
+    // A larger window keeps them there, with the menu and the status line across its width.
+    w->resize(1400, 800);
+    QCOMPARE(place(w->btnFoodCode), QRect(116, 205, 196, 25));
+    QCOMPARE(place(w->Label1), QRect(5, 525, 126, 31));
+    QCOMPARE(place(w->AdvSmoothMenu1).width(), 1400);
+    QCOMPARE(place(w->RzStatusBar1).bottom(), 799);
 }
 
 void tst_MainMenu::startSettings()
@@ -438,12 +450,15 @@ void tst_MainMenu::startWithoutDatabase()
     QDir(QStringLiteral("Data")).removeRecursively();
     TfrmMainMenu w;
     w.show();
-    // Every table is named; a closed facility table reads as no name, so the introduction
-    // opens, and the failing count of open questions ends the start-up with its own message.
-    // The window opens all the same.
-    QCOMPARE(m_messages->shown.size(), 18);
-    QCOMPARE(m_messages->shown.first(), QStringLiteral("tblFacility - Table: Facility"));
-    QCOMPARE(m_messages->shown.at(16), QStringLiteral("tblHelpDocs - Table: HelpDocs"));
+    // Every table is named, in the order the data module opens them; a closed facility table
+    // reads as no name, so the introduction opens, and the failing count of open questions
+    // ends the start-up with its own message. The window opens all the same.
+    QStringList tables;
+    for (const kit::Table *table : Data->tables())
+        tables << table->objectName() + QStringLiteral(" - Table: ") + table->tableName();
+    QCOMPARE(m_messages->shown.size(), tables.size() + 1);
+    QCOMPARE(m_messages->shown.mid(0, tables.size()), tables);
+    QVERIFY(!tables.contains(m_messages->shown.last()));
     QCOMPARE(m_opened, QStringList{"TfrmTrainingSession"});
     QVERIFY(w.isVisible());
     QVERIFY(Data->AuthoringAllowed);
@@ -451,9 +466,8 @@ void tst_MainMenu::startWithoutDatabase()
 
 void tst_MainMenu::f1OpensTheWindowsHelp()
 {
-    auto help = std::make_unique<kit::ScriptedHelp>();
-    kit::ScriptedHelp *scripted = help.get();
-    kit::Help::install(std::move(help));
+    kit::ScopedService<kit::Help, kit::ScriptedHelp> help;
+    // Removed from the application when it goes, also after a failed check.
     kit::HelpKeyFilter filter;
     qApp->installEventFilter(&filter);
 
@@ -465,10 +479,7 @@ void tst_MainMenu::f1OpensTheWindowsHelp()
     TfrmContactInformation contact;
     contact.show();
     QTest::keyClick(contact.Button1, Qt::Key_F1);
-    QCOMPARE(scripted->contexts, (QList<int>{10, 70, 30}));
-
-    qApp->removeEventFilter(&filter);
-    kit::Help::install(nullptr);
+    QCOMPARE(help->contexts, (QList<int>{10, 70, 30}));
 }
 
 void tst_MainMenu::helpPagesShipWithTheProgram_data()
@@ -482,13 +493,7 @@ void tst_MainMenu::helpPagesShipWithTheProgram_data()
 void tst_MainMenu::helpPagesShipWithTheProgram()
 {
     QFETCH(int, context);
-    const kit::HelpViewer viewer(QStringLiteral(VELMORA_APP_DIR "/Help"));
-    const QString page = viewer.pageFor(context);
-    QCOMPARE(QFileInfo(page).fileName(), QString::number(context) + QStringLiteral(".html"));
-    QFile file(page);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(file.readAll());
-    QVERIFY(html.contains(QStringLiteral("<h1>")));
+    ShellFixture::checkHelpPage(QStringLiteral(VELMORA_APP_DIR), context);
 }
 
 QTEST_MAIN(tst_MainMenu)

@@ -4,23 +4,19 @@
 //     velmora_shell_shots <output folder> [<program folder>]
 #include <data/SOPData.h>
 #include <kit/widgets/LookupCombo.h>
+#include <kit/widgets/ScreenGeometry.h>
 #include <shell/ContactForm.h>
 #include <shell/FacilityInfo.h>
 #include <shell/SOPMainMenu.h>
 #include <shell/Skin.h>
 
+#include <ShotSession.h>
+
 #include <QApplication>
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QThread>
 
-#include <cstdio>
 
 namespace {
 
@@ -34,60 +30,25 @@ QByteArray sampleLogo()
     p.setPen(Qt::NoPen);
     p.drawEllipse(QRect(20, 10, 180, 160));
     p.setPen(Qt::white);
-    QFont f(QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(70);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(kit::pixelFont(QStringLiteral("DejaVu Serif"), 70, true));
     p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("RG"));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
+    return ShotSession::jpeg(image);
 }
 
-bool prepareDatabase(const QString &path)
+bool prepareDatabase(QSqlQuery &q)
 {
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("shots"));
-        db.setDatabaseName(path);
-        ok = db.open();
-        QSqlQuery q(db);
-        ok = ok && q.exec(QStringLiteral("DELETE FROM Facility"));
-        ok = ok && q.prepare(QStringLiteral(
-                 "INSERT INTO Facility (FacilityName, Address, Address2, City, State, ZipCode, "
-                 "Phone, County, FaxNumber, WebSite, FacilityType, FacilityLogo, SystemFont, "
-                 "FontSize) VALUES ('Riverside Grill', '418 Water Street', 'Unit B', "
-                 "'Millbrook', 'BR', '10452', '(555) 014-2231', 'Lake', '(555) 014-2232', "
-                 "'kitchen@riverside-grill.example', 'Full-service restaurant', ?, "
-                 "'Liberation Sans', 11)"));
-        q.addBindValue(sampleLogo());
-        ok = ok && q.exec();
-        ok = ok && q.exec(QStringLiteral("UPDATE Questions SET Completed = 1, Response = 0"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("shots"));
-    return ok;
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
-
-bool save(QWidget &window, const QString &folder, const QString &name)
-{
-    settle();
-    const QString file = QDir(folder).filePath(name);
-    const bool ok = window.grab().toImage().save(file, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    return ok;
+    bool ok = q.exec(QStringLiteral("DELETE FROM Facility"));
+    ok = ok && q.prepare(QStringLiteral(
+             "INSERT INTO Facility (FacilityName, Address, Address2, City, State, ZipCode, "
+             "Phone, County, FaxNumber, WebSite, FacilityType, FacilityLogo, SystemFont, "
+             "FontSize) VALUES ('Riverside Grill', '418 Water Street', 'Unit B', "
+             "'Millbrook', 'BR', '10452', '(555) 014-2231', 'Lake', '(555) 014-2232', "
+             "'kitchen@riverside-grill.example', 'Full-service restaurant', ?, "
+             "'Liberation Sans', 11)"));
+    q.addBindValue(sampleLogo());
+    ok = ok && q.exec();
+    return ok && q.exec(QStringLiteral("UPDATE Questions SET Completed = 1, Response = 0"));
 }
 
 } // namespace
@@ -97,24 +58,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: velmora_shell_shots <output folder> [<program folder>]\n");
-        return 2;
-    }
-    const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const QString appDir = QDir(argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                         : QStringLiteral(VELMORA_APP_DIR)).absolutePath();
-    QDir().mkpath(output);
-
-    QTemporaryDir work;
-    QDir::setCurrent(work.path());
-    QDir().mkdir(QStringLiteral("Data"));
-    const QString database = TData::databaseFileName();
-    if (!QFile::copy(QDir(appDir).filePath(database), database) || !prepareDatabase(database)) {
-        std::fprintf(stderr, "cannot prepare a copy of %s\n",
-                     qPrintable(QDir(appDir).filePath(database)));
+    ShotSession session;
+    if (!session.start(argc, argv, "velmora_shell_shots", QStringLiteral(VELMORA_APP_DIR),
+                       prepareDatabase))
         return 1;
-    }
 
     Skin::install();
     bool ok = true;
@@ -122,26 +69,26 @@ int main(int argc, char *argv[])
         TfrmMainMenu main;
         Data = new TData;
         main.show();
-        ok = save(main, output, QStringLiteral("mainmenu.png")) && ok;
+        ok = session.save(main, QStringLiteral("mainmenu.png")) && ok;
         main.Label1Click();
         Data->AuthoringMode = false;
-        ok = save(main, output, QStringLiteral("mainmenu-authoring.png")) && ok;
+        ok = session.save(main, QStringLiteral("mainmenu-authoring.png")) && ok;
 
         TfrmFacilityInfo facility;
         facility.show();
-        ok = save(facility, output, QStringLiteral("facility.png")) && ok;
+        ok = session.save(facility, QStringLiteral("facility.png")) && ok;
         facility.btnCloseClick();
         facility.hide();
 
         TfrmContactInformation contact;
         contact.show();
-        ok = save(contact, output, QStringLiteral("contact.png")) && ok;
+        ok = session.save(contact, QStringLiteral("contact.png")) && ok;
         contact.hide();
 
         Data->AuthoringMode = true;
         TfrmContactInformation authoring;
         authoring.show();
-        ok = save(authoring, output, QStringLiteral("contact-authoring.png")) && ok;
+        ok = session.save(authoring, QStringLiteral("contact-authoring.png")) && ok;
         authoring.hide();
     }
     delete Data;

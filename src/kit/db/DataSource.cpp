@@ -25,6 +25,8 @@ void DataSource::setDataset(Dataset *dataset)
                       << connect(dataset, &Dataset::removed, this, record)
                       << connect(dataset, &Dataset::aboutToPost, this,
                                  &DataSource::updateRecord)
+                      << connect(dataset, &Dataset::aboutToEndEdit, this,
+                                 &DataSource::updateRecord)
                       << connect(dataset, &Dataset::stateChanged, this,
                                  &DataSource::stateChanged)
                       << connect(dataset, &Dataset::fieldChanged, this,

@@ -37,7 +37,8 @@ Q_SIGNALS:
     void recordChanged();
     void stateChanged();
     void fieldChanged(kit::Field *field);
-    // The dataset is about to post: a control with unwritten text writes it now.
+    // The dataset is about to post or to end its edit otherwise: a control with unwritten text
+    // writes it now.
     void updateRecord();
 
 private:

@@ -146,6 +146,7 @@ void Dataset::refresh()
     reread(true);
 }
 
+// Callers set bof and eof first: whoever hears of the move sees the flags of the new place.
 void Dataset::setPosition(int pos, bool notify)
 {
     const bool moved = pos != m_pos;
@@ -158,18 +159,18 @@ void Dataset::first()
 {
     requireActive();
     checkBrowseMode();
-    setPosition(m_rows.empty() ? -1 : 0, true);
     m_bof = true;
     m_eof = m_rows.empty();
+    setPosition(m_rows.empty() ? -1 : 0, true);
 }
 
 void Dataset::last()
 {
     requireActive();
     checkBrowseMode();
-    setPosition(int(m_rows.size()) - 1, true);
     m_eof = true;
     m_bof = m_rows.empty();
+    setPosition(int(m_rows.size()) - 1, true);
 }
 
 void Dataset::next()
@@ -184,13 +185,13 @@ void Dataset::next()
         m_leftAt = -1;
         return;
     }
+    m_bof = m_rows.empty();
     if (m_pos + 1 < int(m_rows.size())) {
-        setPosition(m_pos + 1, true);
         m_eof = false;
+        setPosition(m_pos + 1, true);
     } else {
         m_eof = true;
     }
-    m_bof = m_rows.empty();
 }
 
 void Dataset::prior()
@@ -204,13 +205,13 @@ void Dataset::prior()
         m_eof = m_rows.empty();
         return;
     }
+    m_eof = m_rows.empty();
     if (m_pos > 0) {
-        setPosition(m_pos - 1, true);
         m_bof = false;
+        setPosition(m_pos - 1, true);
     } else {
         m_bof = true;
     }
-    m_eof = m_rows.empty();
 }
 
 int Dataset::moveBy(int distance)
@@ -273,9 +274,10 @@ void Dataset::setCurrentRow(int row)
         if (it != m_rows.end())
             row = int(it - m_rows.begin());
     }
-    setPosition(std::clamp(row, 0, int(m_rows.size()) - 1), true);
-    m_bof = m_pos == 0;
+    row = std::clamp(row, 0, int(m_rows.size()) - 1);
+    m_bof = row == 0;
     m_eof = false;
+    setPosition(row, true);
 }
 
 int Dataset::recordCount() const
@@ -366,18 +368,20 @@ void Dataset::insert()
     m_pos = at;
     m_bof = m_eof = false;
     m_state = DatasetState::Insert;
+    if (afterInsert) {
+        try {
+            afterInsert(*this);
+        } catch (...) {
+            // A record holding half of its defaults would be posted by the next move.
+            cancel();
+            throw;
+        }
+    }
+    // Announced once the new record holds its defaults: a control that shows the record, or a
+    // handler run by the announcement, sees it as it will stay.
     Q_EMIT dataReread();
     Q_EMIT recordMoved();
     Q_EMIT stateChanged();
-    if (!afterInsert)
-        return;
-    try {
-        afterInsert(*this);
-    } catch (...) {
-        // A record holding half of its defaults would be posted by the next move.
-        cancel();
-        throw;
-    }
 }
 
 void Dataset::post()
@@ -406,6 +410,14 @@ void Dataset::post()
         row = m_buffer;
         writeRecord(row, inserting, m_changed);
         transaction.commit();
+    } catch (const DbError &error) {
+        m_posting = false;
+        // A database that cannot be written at all will refuse this record at every later
+        // try, and every move, close and screen would post it again and be refused again:
+        // the change is dropped with the one refusal that reports it.
+        if (error.isReadOnly() && isEditing())
+            cancel();
+        throw;
     } catch (...) {
         m_posting = false;
         throw;
@@ -493,6 +505,10 @@ void Dataset::cancel()
 void Dataset::remove()
 {
     requireActive();
+    if (isEditing()) {
+        requireNotPosting();
+        Q_EMIT aboutToEndEdit();
+    }
     if (m_state == DatasetState::Insert) {
         cancel();
         return;
@@ -528,6 +544,9 @@ void Dataset::checkBrowseMode()
     if (!isEditing())
         return;
     requireNotPosting();
+    Q_EMIT aboutToEndEdit();
+    if (!isEditing())
+        return;
     if (m_modified)
         post();
     else

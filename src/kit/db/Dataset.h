@@ -30,27 +30,47 @@ struct Row
 // Position rules, for a dataset that shows the records A, B, C:
 //
 //     open()              current A, bof() true,  eof() false
-//     next(); next()      current C, eof() false
+//     next(); next()      current C, bof() false, eof() false
 //     next()              current C, eof() true   (end of data: Next on the last record)
 //     prior()             current B, eof() false
+//     prior()             current A, bof() false  (moved onto the first record)
+//     prior()             current A, bof() true   (start of data: Prior on the first record)
 //     first()             current A, bof() true
 //     last()              current C, eof() true
 //
-// An empty dataset has no current record and is at bof() and eof() at once; fields read empty.
+// bof() and eof() say whether the last move ran into the start or the end of the records:
 //
-// Editing: edit() copies the current record into an edit buffer (on an empty dataset it
-// inserts), insert() starts a new record before the current one, and the AfterInsert handler
-// runs at once. post() runs BeforePost, then writes the record in one transaction; when
-// BeforePost or the write throws, nothing is written and the state stays. cancel() drops the
-// buffer. Any move, refresh, range, filter, index change or keyed search first ends a pending
-// edit: a record with a changed field is posted, an unchanged one cancelled. Values written by
-// AfterInsert count as changes, so a new record holding only its defaults is posted. An
-// AfterInsert that throws takes its new record with it. A BeforePost handler may write fields
-// and post through other datasets; moving, re-reading, cancelling or closing the dataset being
-// posted throws instead.
+//     after                        bof()                           eof()
+//     open(), first()              true                            no records
+//     last()                       no records                      true
+//     next()                       no records                      it found no next record
+//     prior()                      it found no prior record        no records
+//     moveBy(n), n > 0             unchanged if it did not move    it moved fewer than n
+//     moveBy(n), n < 0             it moved fewer than -n          unchanged if it did not move
+//     setCurrentRow(r)             r is the first row              false
+//     a post, delete or re-read    the first row is current        no records
+//
+// An empty dataset has no current record and is at bof() and eof() at once; fields read empty.
+// refresh() stays on the current record; when that record was deleted elsewhere, the record now
+// in its place becomes current (the last one, when it was the last).
+//
+// Editing: edit() copies the current record into an edit buffer (on an empty dataset it inserts),
+// insert() starts a new record before the current one, and the AfterInsert handler runs at once,
+// before the new record is announced. post() runs BeforePost, then writes the record in one
+// transaction; when BeforePost or the write throws, nothing is written and the state stays, so
+// that the user can try again or cancel; only a write that the database refuses because it
+// cannot be written at all (DbError::isReadOnly) drops the change, which could never be stored.
+// cancel() drops the buffer. Any move, refresh, range, filter, index change or keyed search first
+// ends a pending edit: a record with a changed field is posted, an unchanged one cancelled. Values
+// written by AfterInsert count as changes, so a new record holding only its defaults is posted. An
+// AfterInsert that throws takes its new record with it. A BeforePost handler may write fields and
+// post through other datasets; moving, re-reading, cancelling or closing the dataset being posted
+// throws instead.
 //
 // Signals tell data-aware controls what to re-read: recordMoved (another record is current),
-// dataReread (the set of shown records changed), stateChanged, fieldChanged, posted, cancelled.
+// dataReread (the set of shown records changed), stateChanged, fieldChanged, posted, cancelled;
+// and what to write first: aboutToPost and aboutToEndEdit ask a control that holds typed text
+// for its field to write it before the edit ends.
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -107,8 +127,9 @@ public:
     void insert();
     void post();
     void cancel();
-    // Deletes the current record (a record being inserted is just cancelled); the next record
-    // becomes current, or the previous one when the last was deleted.
+    // Deletes the current record (a record being inserted is just cancelled, a record being
+    // edited is deleted with its changes dropped); the next record becomes current, or the
+    // previous one when the last was deleted.
     void remove();
     // Posts a changed record or cancels an unchanged one; nothing while browsing.
     void checkBrowseMode();
@@ -131,6 +152,10 @@ Q_SIGNALS:
     // Before a post writes anything: controls that hold typed text not yet written put it into
     // their field now, so that a post started by a shortcut key loses nothing.
     void aboutToPost();
+    // Before an operation ends a pending edit (a move, refresh, range, filter, index change,
+    // keyed search, insert or delete): as before a post, typed text not yet written goes into
+    // its field now, so that the edit is posted with it rather than cancelled without it.
+    void aboutToEndEdit();
     void posted(bool inserted);
     void removed();
     void cancelled();

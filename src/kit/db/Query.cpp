@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Field.h"
+#include "SqlValue.h"
 
 #include <QRegularExpression>
 
@@ -62,12 +63,12 @@ QVariant Query::paramValue(const QString &name) const
 
 std::vector<Row> Query::fetchRows()
 {
-    sqlite3_stmt *st = database()->rawStatement(m_sql.join(u'\n'));
+    sqlite3_stmt *st = database()->statements().statement(m_sql.join(u'\n'));
     for (int i = 0; i < m_params.size(); ++i) {
         const QByteArray name = ':' + m_params[i].toUtf8();
         const int position = sqlite3_bind_parameter_index(st, name.constData());
         if (position > 0)
-            Database::rawBind(st, position, Database::toSqlValue(m_values[i]));
+            bindValue(st, position, toSqlValue(m_values[i]));
     }
     const int columns = sqlite3_column_count(st);
     QStringList names;
@@ -99,12 +100,12 @@ std::vector<Row> Query::fetchRows()
         for (int i = 0; i < fieldCount(); ++i) {
             const int c = columnOf[size_t(i)];
             if (c >= 0) {
-                const QVariant raw = Database::rawValue(st, c);
+                const QVariant raw = columnValue(st, c);
                 row.values[i] = raw.isNull() ? QVariant() : field(i)->normalized(raw);
             }
         }
     }
-    const QString error = rc == SQLITE_DONE ? QString() : database()->rawError();
+    const QString error = rc == SQLITE_DONE ? QString() : database()->statements().error();
     sqlite3_reset(st);
     if (!error.isEmpty())
         throw DbError(QStringLiteral("%1: %2").arg(objectName(), error));

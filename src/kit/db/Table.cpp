@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "SqlValue.h"
 #include "Field.h"
 
 
@@ -13,13 +14,6 @@
 namespace kit {
 
 namespace {
-
-QString quoted(const QString &name)
-{
-    QString n = name;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
-}
 
 QString columnText(sqlite3_stmt *st, int column)
 {
@@ -67,7 +61,7 @@ QVariant readColumn(sqlite3_stmt *st, int column, FieldKind kind)
         return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(st, column));
     }
     case FieldKind::Variant:
-        return Database::rawValue(st, column);
+        return columnValue(st, column);
     }
     return QVariant();
 }
@@ -154,7 +148,7 @@ Table::~Table() = default;
 
 QString Table::columnOf(const QString &fieldName) const
 {
-    for (const QString &c : database()->tableColumns(m_tableName)) {
+    for (const QString &c : database()->statements().tableColumns(m_tableName)) {
         if (c.compare(fieldName, Qt::CaseInsensitive) == 0)
             return c;
     }
@@ -178,13 +172,13 @@ int Table::valueIndexOf(const QString &column) const
 void Table::prepareOpen()
 {
     m_writeSql.clear();
-    const QStringList stored = database()->tableColumns(m_tableName);
+    const QStringList stored = database()->statements().tableColumns(m_tableName);
     if (stored.isEmpty())
         throw DbError(QStringLiteral("Table '%1' does not exist").arg(m_tableName));
     m_columns.clear();
     for (Field *f : fields())
         m_columns << columnOf(f->fieldName());
-    m_rowidAlias = database()->rowidAlias(m_tableName);
+    m_rowidAlias = database()->statements().rowidAlias(m_tableName);
     resolveIndex();
 }
 
@@ -194,8 +188,11 @@ void Table::resolveIndex()
     m_keyColumns.clear();
     QStringList keys;
     if (m_indexName.isEmpty()) {
-        database()->indexColumns(m_tableName, QStringLiteral("Default"), &keys);
-    } else if (!database()->indexColumns(m_tableName, m_indexName, &keys)) {
+        keys = database()->statements().indexColumns(m_tableName, QStringLiteral("Default"))
+                   .value_or(QStringList());
+    } else if (auto named = database()->statements().indexColumns(m_tableName, m_indexName)) {
+        keys = *named;
+    } else {
         throw DbError(QStringLiteral("%1: Index '%2' not found on table %3")
                           .arg(objectName(), m_indexName, m_tableName));
     }
@@ -215,15 +212,15 @@ void Table::resolveIndex()
     for (const QString &c : m_keyColumns) {
         m_keyValueIndex.push_back(valueIndexOf(c));
         m_keyTypes << (valueIndexOf(c) < fieldCount() ? QString()
-                                                      : database()->columnType(m_tableName, c));
+                                                      : database()->statements().columnType(m_tableName, c));
     }
 
     QStringList select{QStringLiteral("rowid")};
     for (const QString &c : m_columns)
-        select << quoted(c);
+        select << quotedName(c);
     for (const QString &c : m_extraColumns)
-        select << quoted(c);
-    m_selectSql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(u", "), quoted(m_tableName));
+        select << quotedName(c);
+    m_selectSql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(u", "), quotedName(m_tableName));
 
     // SQLite compares values of different types by type alone, the in-memory check by value:
     // with every literal of its field's kind, both give the same answer.
@@ -231,7 +228,7 @@ void Table::resolveIndex()
         const QString column = columnOf(name);
         const int i = valueIndexOf(column);
         return i < fieldCount() ? literalKindOf(field(i)->kind())
-                                : literalKindOf(database()->columnType(m_tableName, column));
+                                : literalKindOf(database()->statements().columnType(m_tableName, column));
     });
 }
 
@@ -249,14 +246,14 @@ QString Table::selectSql() const
         for (int i = 0; i < m_range.size(); ++i) {
             where << (m_range[i].isNull() ? QStringLiteral("%1 IS NULL")
                                           : QStringLiteral("%1 = ?"))
-                         .arg(quoted(m_keyColumns[i]));
+                         .arg(quotedName(m_keyColumns[i]));
         }
     }
     if (m_filtered && !m_typedFilter.isEmpty())
         where << m_typedFilter.toSql([this](const QString &name) { return columnOf(name); });
     QStringList order;
     for (const QString &c : m_keyColumns)
-        order << quoted(c);
+        order << quotedName(c);
     order << QStringLiteral("rowid");
     QString sql = m_selectSql;
     if (!where.isEmpty())
@@ -268,12 +265,12 @@ QString Table::selectSql() const
 
 std::vector<Row> Table::fetchRows()
 {
-    sqlite3_stmt *st = database()->rawStatement(selectSql());
+    sqlite3_stmt *st = database()->statements().statement(selectSql());
     if (m_hasRange) {
         int bind = 0;
         for (const QVariant &v : std::as_const(m_range)) {
             if (!v.isNull())
-                Database::rawBind(st, ++bind, v);
+                bindValue(st, ++bind, v);
         }
     }
     std::vector<Row> rows;
@@ -292,9 +289,9 @@ std::vector<Row> Table::fetchRows()
         for (int i = 0; i < declared; ++i)
             values[i] = readColumn(st, i + 1, i < known ? kinds[i] : field(i)->kind());
         for (int i = declared; i < total; ++i)
-            values[i] = Database::rawValue(st, i + 1);
+            values[i] = columnValue(st, i + 1);
     }
-    const QString error = rc == SQLITE_DONE ? QString() : database()->rawError();
+    const QString error = rc == SQLITE_DONE ? QString() : database()->statements().error();
     sqlite3_reset(st);
     if (!error.isEmpty())
         throw DbError(QStringLiteral("%1: %2").arg(objectName(), error));
@@ -309,17 +306,17 @@ QString Table::writeSql(bool inserting, const QByteArray &mask) const
     QStringList columns;
     for (int i = 0; i < mask.size() - 1; ++i) {
         if (mask[i + 1] == '1')
-            columns << quoted(m_columns[i]);
+            columns << quotedName(m_columns[i]);
     }
     QString sql;
     if (!inserting) {
         sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                  .arg(quoted(m_tableName), columns.join(QStringLiteral(" = ?, ")));
+                  .arg(quotedName(m_tableName), columns.join(QStringLiteral(" = ?, ")));
     } else if (columns.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_tableName));
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(m_tableName));
     } else {
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(m_tableName), columns.join(u", "),
+                  .arg(quotedName(m_tableName), columns.join(u", "),
                        QStringList(columns.size(), QStringLiteral("?")).join(u", "));
     }
     m_writeSql.insert(mask, sql);
@@ -345,22 +342,22 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
     }
     if (!inserting && written == 0)
         return;
-    sqlite3_stmt *st = database()->rawStatement(writeSql(inserting, mask));
+    sqlite3_stmt *st = database()->statements().statement(writeSql(inserting, mask));
     int position = 0;
     for (int i = 0; i < fieldCount(); ++i) {
         if (mask[i + 1] == '1')
-            Database::rawBind(st, ++position, Database::toSqlValue(row.values[i]));
+            bindValue(st, ++position, toSqlValue(row.values[i]));
     }
     if (!inserting)
         sqlite3_bind_int64(st, ++position, row.rowid);
-    database()->stepOnce(st, objectName());
-    if (!inserting && database()->rawChanges() == 0) {
+    database()->statements().stepOnce(st, objectName());
+    if (!inserting && database()->statements().changes() == 0) {
         throw DbError(QStringLiteral("%1: Record not found: it was deleted after it was read, "
                                      "so the change is not saved")
                           .arg(objectName()));
     }
     if (inserting) {
-        row.rowid = database()->rawLastInsertRowid();
+        row.rowid = database()->statements().lastInsertRowid();
         if (autoIncIndex >= 0)
             row.values[autoIncIndex] = integerValue(row.rowid);
     } else if (!m_rowidAlias.isEmpty()) {
@@ -380,10 +377,10 @@ void Table::writeRecord(Row &row, bool inserting, const std::vector<bool> &chang
 
 void Table::deleteRecord(const Row &row)
 {
-    sqlite3_stmt *st = database()->rawStatement(
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)));
+    sqlite3_stmt *st = database()->statements().statement(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_tableName)));
     sqlite3_bind_int64(st, 1, row.rowid);
-    database()->stepOnce(st, objectName());
+    database()->statements().stepOnce(st, objectName());
 }
 
 QVariant Table::storedValue(const Row &row, const QString &column) const
@@ -396,8 +393,8 @@ bool Table::rowBelongs(const Row &row) const
 {
     if (m_hasRange) {
         for (int i = 0; i < m_range.size(); ++i) {
-            const QVariant v = Database::toSqlValue(row.values.value(m_keyValueIndex[size_t(i)]));
-            if (m_range[i].isNull() ? !v.isNull() : Database::compareSqlValues(v, m_range[i]) != 0)
+            const QVariant v = toSqlValue(row.values.value(m_keyValueIndex[size_t(i)]));
+            if (m_range[i].isNull() ? !v.isNull() : compareSqlValues(v, m_range[i]) != 0)
                 return false;
         }
     }
@@ -412,7 +409,7 @@ bool Table::rowLess(const Row &a, const Row &b) const
 {
     // compareSqlValues orders Booleans and dates as their stored forms already.
     for (int idx : m_keyValueIndex) {
-        const int c = Database::compareSqlValues(a.values.at(idx), b.values.at(idx));
+        const int c = compareSqlValues(a.values.at(idx), b.values.at(idx));
         if (c != 0)
             return c < 0;
     }
@@ -456,7 +453,7 @@ QVariantList Table::boundKeyValues(const QVariantList &keyValues, const char *wh
         QVariant v = keyValues[i];
         if (vi < fieldCount())
             v = field(vi)->normalized(v);
-        v = Database::toSqlValue(v);
+        v = toSqlValue(v);
         if (vi >= fieldCount())
             v = withAffinity(v, m_keyTypes[i]);
         bound << v;
@@ -524,9 +521,9 @@ bool Table::findKey(const QVariantList &keyValues)
     for (int r = 0; r < int(all.size()); ++r) {
         bool equal = true;
         for (int i = 0; i < bound.size() && equal; ++i) {
-            const QVariant v = Database::toSqlValue(all[size_t(r)].values.value(
+            const QVariant v = toSqlValue(all[size_t(r)].values.value(
                 m_keyValueIndex[size_t(i)]));
-            equal = Database::compareSqlValues(v, bound[i]) == 0;
+            equal = compareSqlValues(v, bound[i]) == 0;
         }
         if (equal) {
             setCurrentRow(r);

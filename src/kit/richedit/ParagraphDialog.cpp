@@ -27,7 +27,8 @@ ParagraphDialog::ParagraphDialog(const QTextBlockFormat &format, QWidget *parent
     , m_alignment(new QComboBox(this))
     , m_left(addSpin(QStringLiteral("leftIndent"), format.leftMargin(), inches))
     , m_right(addSpin(QStringLiteral("rightIndent"), format.rightMargin(), inches))
-    , m_firstLine(addSpin(QStringLiteral("firstLineIndent"), format.textIndent(), inches))
+    , m_firstLine(addSpin(QStringLiteral("firstLineIndent"), format.textIndent(), inches,
+                          true))
     , m_before(addSpin(QStringLiteral("spaceBefore"), format.topMargin(), points))
     , m_after(addSpin(QStringLiteral("spaceAfter"), format.bottomMargin(), points))
 {
@@ -39,7 +40,6 @@ ParagraphDialog::ParagraphDialog(const QTextBlockFormat &format, QWidget *parent
         if ((value & current) == value && current != 0)
             m_alignment->setCurrentIndex(m_alignment->count() - 1);
     }
-    m_firstLine->setMinimum(-m_firstLine->maximum());
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("Alignment:"), m_alignment);
     form->addRow(QStringLiteral("Left indent (in):"), m_left);
@@ -53,11 +53,13 @@ ParagraphDialog::ParagraphDialog(const QTextBlockFormat &format, QWidget *parent
     form->addRow(buttons);
 }
 
-QDoubleSpinBox *ParagraphDialog::addSpin(const QString &name, double pixels, double perInch)
+QDoubleSpinBox *ParagraphDialog::addSpin(const QString &name, double pixels, double perInch,
+                                         bool mayHang)
 {
     auto *spin = new QDoubleSpinBox(this);
     spin->setObjectName(name);
-    spin->setRange(0, 10 * perInch);
+    // The range before the value: a hanging first line (negative) would be clamped to 0.
+    spin->setRange(mayHang ? -10 * perInch : 0, 10 * perInch);
     spin->setDecimals(perInch == inches ? 2 : 1);
     spin->setSingleStep(perInch == inches ? 0.1 : 1);
     spin->setProperty("perInch", perInch);

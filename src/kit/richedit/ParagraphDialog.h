@@ -20,7 +20,9 @@ public:
     QTextBlockFormat blockFormat() const;
 
 private:
-    QDoubleSpinBox *addSpin(const QString &name, double pixels, double perInch);
+    // mayHang: negative values allowed (the first line left of the paragraph's indent).
+    QDoubleSpinBox *addSpin(const QString &name, double pixels, double perInch,
+                            bool mayHang = false);
     static double pixels(const QDoubleSpinBox *spin);
 
     QComboBox *m_alignment;

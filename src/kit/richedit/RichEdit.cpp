@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QFontDialog>
 #include <QMenu>
 #include <QMetaEnum>
@@ -26,6 +27,9 @@ RichEdit::RichEdit(QWidget *parent)
     , m_windowCaption(QStringLiteral("Edit Rich Text"))
 {
     setAcceptRichText(true);
+    // Tab goes on to the next control, so a form can be worked without a mouse and Tab never
+    // lands in a text the user only reads; Ctrl+Tab types a tab.
+    setTabChangesFocus(true);
     createActions();
     connect(this, &QTextEdit::selectionChanged, this, &RichEdit::updateActions);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::updateActions);
@@ -42,8 +46,14 @@ QByteArray RichEdit::rtf() const
 
 bool RichEdit::setRtf(const QByteArray &rtf)
 {
+    // Loading is no step of the user's: with it on the undo stack, Undo would empty the editor.
+    document()->setUndoRedoEnabled(false);
     const bool intact = rtfToDocument(rtf, document());
+    document()->setUndoRedoEnabled(true);
     document()->setModified(false);
+    // A text is read from its beginning: the caret the load left at its end would scroll the
+    // editor there as soon as it is shown.
+    setTextCursor(QTextCursor(document()));
     return intact;
 }
 
@@ -143,6 +153,37 @@ void RichEdit::changeEvent(QEvent *event)
         updateActions();
 }
 
+void RichEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (tabChangesFocus() && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        // A Tab that found no control to go to is not typed either.
+        if (event->modifiers() != Qt::ControlModifier || event->key() != Qt::Key_Tab
+            || isReadOnly()) {
+            event->ignore();
+            return;
+        }
+        textCursor().insertText(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
+    if (!isReadOnly()) {
+        const QTextCharFormat now = currentCharFormat();
+        QTextCharFormat change;
+        if (event->matches(QKeySequence::Bold))
+            change.setFontWeight(now.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+        else if (event->matches(QKeySequence::Italic))
+            change.setFontItalic(!now.fontItalic());
+        else if (event->matches(QKeySequence::Underline))
+            change.setFontUnderline(!now.fontUnderline());
+        if (change.propertyCount() > 0) {
+            mergeCurrentCharFormat(change);
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
 void RichEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createContextMenu(viewport()->mapFromGlobal(event->globalPos()));
@@ -158,9 +199,21 @@ RichEditWindow *RichEdit::openEditorWindow()
     if (m_windowSize.isValid())
         window->resize(m_windowSize);
     window->load(*document(), isReadOnly(), m_checker, m_liveEnabled);
+    window->setPageLayout(m_windowPage);
+    connect(window, &RichEditWindow::pageLayoutChosen, this,
+            [this](const QPageLayout &page) { m_windowPage = page; });
+    // The places the user told live spelling to ignore go into the window's copy and, with
+    // the edited text, back.
+    LiveSpelling *windowLive = window->editor()->liveSpelling();
+    if (m_live && windowLive)
+        windowLive->addIgnoredRanges(m_live->ignoredRanges());
     connect(window, &QDialog::accepted, this, [this, window] {
+        const LiveSpelling *live = window->editor()->liveSpelling();
+        const auto ignored = live ? live->ignoredRanges() : QList<LiveSpelling::IgnoredRange>();
         if (window->isDocumentModified())
             acceptEditedDocument(*window->editor()->document());
+        if (m_live)
+            m_live->addIgnoredRanges(ignored);
     });
     emit editorWindowOpened(window);
     window->open();

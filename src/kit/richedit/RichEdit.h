@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPageLayout>
 #include <QPointer>
 #include <QTextEdit>
 
@@ -19,7 +20,9 @@ class SpellChecker;
 // check), an editor window, and live spelling once a checker is set.
 //
 // Every dialog it opens is window-modal through open(), never exec(): the call returns at once
-// and the dialog acts when the user closes it, so screens and tests alike can drive it.
+// and the dialog acts when the user closes it, so screens and tests alike can drive it. The spell
+// check is the exception: checkSpelling() returns only when the user has ended the check, and
+// waits for that through ModalScreens, so that tests script it like any other modal screen.
 class RichEdit : public QTextEdit
 {
     Q_OBJECT
@@ -47,6 +50,8 @@ public:
     void setEditorWindowCaption(const QString &caption) { m_windowCaption = caption; }
     QSize editorWindowSize() const { return m_windowSize; }
     void setEditorWindowSize(const QSize &size) { m_windowSize = size; }
+    // The page last chosen in an editor window's page set-up; the next window starts with it.
+    QPageLayout editorWindowPage() const { return m_windowPage; }
 
     QAction *menuAction(MenuAction action) const { return m_actions.value(action); }
     // The right-button menu for a point of the viewport: the live speller's over an underlined
@@ -70,6 +75,9 @@ signals:
 protected:
     void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Ctrl+B, Ctrl+I and Ctrl+U switch bold, italic and underline, as in the editor window;
+    // Ctrl+Tab types a tab where Tab moves to the next control.
+    void keyPressEvent(QKeyEvent *event) override;
     // Takes the text of an editor window closed with OK after a change.
     virtual void acceptEditedDocument(const QTextDocument &edited);
 
@@ -85,6 +93,7 @@ private:
     bool m_liveEnabled = true;
     QString m_windowCaption;
     QSize m_windowSize;
+    QPageLayout m_windowPage;
 };
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #include "RichEditWindow.h"
 
+#include "PageSetupDialog.h"
 #include "RichEdit.h"
 #include "RulerBar.h"
 
@@ -11,13 +12,17 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kit {
 
@@ -42,6 +47,8 @@ RichEditWindow::RichEditWindow(QWidget *parent)
     column->addWidget(m_editor);
     m_main->setCentralWidget(central);
     m_editor->setObjectName(QStringLiteral("editor"));
+    // The window is for writing: its text takes Tab as a character.
+    m_editor->setTabChangesFocus(false);
     m_editor->menuAction(RichEdit::MenuAction::EditorWindow)->setVisible(false);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_modified->setObjectName(QStringLiteral("modifiedIndicator"));
@@ -61,6 +68,20 @@ RichEditWindow::RichEditWindow(QWidget *parent)
             &RichEditWindow::updateFormatState);
     connect(m_editor, &QTextEdit::textChanged, this, &RichEditWindow::updateStatus);
     updateStatus();
+    m_pageLayout = m_printer.pageLayout();
+}
+
+int RichEditWindow::fittingWidth() const
+{
+    return m_formatBar->sizeHint().width();
+}
+
+void RichEditWindow::showEvent(QShowEvent *event)
+{
+    // Only once shown are the bar's buttons sized in the style they are drawn in.
+    if (!event->spontaneous() && width() < fittingWidth())
+        resize(fittingWidth(), height());
+    QDialog::showEvent(event);
 }
 
 RichEditWindow::~RichEditWindow() = default;
@@ -166,6 +187,9 @@ void RichEditWindow::buildFormatBar()
     auto *fontName = new QFontComboBox(m_formatBar);
     fontName->setObjectName(QStringLiteral("fontName"));
     fontName->setToolTip(QStringLiteral("Font"));
+    // As wide as a usual family name, not as the longest one installed.
+    fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fontName->setMinimumContentsLength(14);
     m_formatBar->addWidget(fontName);
     connect(fontName, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
         QTextCharFormat f;
@@ -244,8 +268,15 @@ void RichEditWindow::load(const QTextDocument &source, bool readOnly, SpellCheck
                           bool liveSpelling)
 {
     QTextDocument *copy = source.clone(m_editor);
+    // The copy is made by an insertion that Undo would take back, emptying the window.
+    copy->clearUndoRedoStacks();
     copy->setModified(false);
     m_editor->setDocument(copy);
+    // The editor gives a new document's caret its own default font; a fresh caret takes the
+    // format of the text where it stands, for the format bar and for what is typed.
+    m_editor->setTextCursor(QTextCursor(copy));
+    action(QStringLiteral("undo"))->setEnabled(copy->isUndoAvailable());
+    action(QStringLiteral("redo"))->setEnabled(copy->isRedoAvailable());
     m_editor->setReadOnly(readOnly);
     m_editor->setLiveSpellingEnabled(liveSpelling);
     m_editor->setSpellChecker(checker);
@@ -259,13 +290,31 @@ bool RichEditWindow::isDocumentModified() const
     return m_editor->document()->isModified();
 }
 
+void RichEditWindow::setPageLayout(const QPageLayout &layout)
+{
+    if (!layout.isValid())
+        return;
+    m_pageLayout = layout;
+    m_printer.setPageLayout(layout);
+}
+
 void RichEditWindow::print(QPrinter *printer) const
 {
-    m_editor->document()->print(printer);
+    printer->setPageLayout(m_pageLayout);
+    // QTextDocument::print adds 2 cm of its own to the margins of a document without a page
+    // size. A copy laid out on the printer's page keeps the margins that were chosen.
+    const std::unique_ptr<QTextDocument> copy(m_editor->document()->clone());
+    copy->documentLayout()->setPaintDevice(printer);
+    QTextFrameFormat root = copy->rootFrame()->frameFormat();
+    root.setMargin(0);
+    copy->rootFrame()->setFrameFormat(root);
+    copy->setPageSize(m_pageLayout.paintRectPixels(printer->resolution()).size());
+    copy->print(printer);
 }
 
 void RichEditWindow::showPrintDialog()
 {
+    m_printer.setPageLayout(m_pageLayout);
     auto *dialog = new QPrintDialog(&m_printer, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, qOverload<QPrinter *>(&QPrintDialog::accepted), this,
@@ -275,8 +324,12 @@ void RichEditWindow::showPrintDialog()
 
 void RichEditWindow::showPageSetupDialog()
 {
-    auto *dialog = new QPageSetupDialog(&m_printer, this);
+    auto *dialog = new PageSetupDialog(m_pageLayout, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        setPageLayout(dialog->pageLayout());
+        emit pageLayoutChosen(m_pageLayout);
+    });
     dialog->open();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QPrinter>
 
 class QLabel;
@@ -42,11 +43,26 @@ public:
     QAction *addToolBarWidget(QWidget *widget);
 
     bool isDocumentModified() const;
+    // The least width at which the whole format bar shows, nothing of it behind its overflow
+    // arrow; the window opens at least that wide, whatever size it was given.
+    int fittingWidth() const;
+
+    // The page chosen in the window's page set-up: paper, orientation and margins of every
+    // print and PDF made from the window.
+    QPageLayout pageLayout() const { return m_pageLayout; }
+    void setPageLayout(const QPageLayout &layout);
 
     QPrinter *printer() { return &m_printer; }
+    // Prints the text on the window's page, whatever page the printer had.
     void print(QPrinter *printer) const;
     void showPrintDialog();
     void showPageSetupDialog();
+
+signals:
+    void pageLayoutChosen(const QPageLayout &layout);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QAction *makeAction(const QString &name, const QString &caption, const QString &tip,
@@ -65,6 +81,7 @@ private:
     QLabel *m_position;
     QLabel *m_modified;
     QPrinter m_printer;
+    QPageLayout m_pageLayout;
 };
 
 } // namespace kit

@@ -1,5 +1,11 @@
 #include "RtfDocumentBuilder.h"
 
+#include "RtfFormatProperties.h"
+#include "RtfListNumbering.h"
+#include "RtfTableGrid.h"
+#include "RtfTextDocument.h"
+
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
@@ -31,6 +37,10 @@ QTextCharFormat charFormat(const RtfCharFormat &f)
     format.setFontItalic(f.italic);
     format.setFontUnderline(f.underline);
     format.setFontStrikeOut(f.strike);
+    if (f.allCaps)
+        format.setFontCapitalization(QFont::AllUppercase);
+    else if (f.smallCaps)
+        format.setFontCapitalization(QFont::SmallCaps);
     switch (f.verticalAlignment) {
     case RtfVerticalAlignment::Normal:
         format.setVerticalAlignment(QTextCharFormat::AlignNormal);
@@ -46,6 +56,10 @@ QTextCharFormat charFormat(const RtfCharFormat &f)
         format.setForeground(qColor(*f.color));
     if (f.background)
         format.setBackground(qColor(*f.background));
+    if (!f.link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(f.link);
+    }
     return format;
 }
 
@@ -59,13 +73,22 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
     case RtfAlignment::Justify: format.setAlignment(Qt::AlignJustify); break;
     }
     int left = f.leftIndent;
-    if (f.listStyle != RtfListStyle::None)
-        left = std::max(0, left - (f.listLevel + 1) * RtfDocumentBuilder::twipsPerListIndent);
+    if (f.listStyle != RtfListStyle::None) {
+        // Qt indents a list item by its list and draws the label in front of the text; RTF
+        // hangs the label out of the first line by the first-line indent, the text starting at
+        // the left indent all the same.
+        left -= (f.listLevel + 1) * RtfDocumentBuilder::twipsPerListIndent;
+        if (f.firstLineIndent != -RtfDocumentBuilder::listHang)
+            format.setProperty(RtfListLabelIndent, f.firstLineIndent);
+    } else {
+        format.setTextIndent(pixels(f.firstLineIndent));
+    }
     format.setLeftMargin(pixels(left));
     format.setRightMargin(pixels(f.rightIndent));
-    format.setTextIndent(pixels(f.firstLineIndent));
     format.setTopMargin(pixels(f.spaceBefore));
     format.setBottomMargin(pixels(f.spaceAfter));
+    if (f.pageBreakBefore)
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (f.lineSpacing != 0 && f.lineMultiple) {
         format.setLineHeight(f.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
     } else if (f.lineSpacing > 0) {
@@ -98,44 +121,72 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
     return format;
 }
 
-QTextListFormat::Style listStyle(RtfListStyle style)
+QTextListFormat listFormat(const RtfParagraphFormat &f, const RtfListLevel &labels)
 {
-    switch (style) {
-    case RtfListStyle::Decimal: return QTextListFormat::ListDecimal;
-    case RtfListStyle::LowerAlpha: return QTextListFormat::ListLowerAlpha;
-    case RtfListStyle::UpperAlpha: return QTextListFormat::ListUpperAlpha;
-    case RtfListStyle::LowerRoman: return QTextListFormat::ListLowerRoman;
-    case RtfListStyle::UpperRoman: return QTextListFormat::ListUpperRoman;
+    QTextListFormat format;
+    format.setIndent(f.listLevel + 1);
+    switch (f.listStyle) {
+    case RtfListStyle::Decimal: format.setStyle(QTextListFormat::ListDecimal); break;
+    case RtfListStyle::LowerAlpha: format.setStyle(QTextListFormat::ListLowerAlpha); break;
+    case RtfListStyle::UpperAlpha: format.setStyle(QTextListFormat::ListUpperAlpha); break;
+    case RtfListStyle::LowerRoman: format.setStyle(QTextListFormat::ListLowerRoman); break;
+    case RtfListStyle::UpperRoman: format.setStyle(QTextListFormat::ListUpperRoman); break;
     case RtfListStyle::Bullet:
-    case RtfListStyle::None: return QTextListFormat::ListDisc;
+    case RtfListStyle::None: {
+        // Qt draws three bullets of its own; the label itself is kept for writing.
+        static const QString circles = QStringLiteral("o\u25cb\u25e6\uf06f");
+        static const QString squares = QStringLiteral("\u25aa\u25a0\u25a1\u00a7\uf0a7\uf06e");
+        const QChar bullet = labels.text.isEmpty() ? QChar() : labels.text.at(0);
+        format.setStyle(circles.contains(bullet)   ? QTextListFormat::ListCircle
+                        : squares.contains(bullet) ? QTextListFormat::ListSquare
+                                                   : QTextListFormat::ListDisc);
+        break;
     }
-    return QTextListFormat::ListDisc;
+    }
+    if (f.listStyle != RtfListStyle::Bullet) {
+        // Qt shows the level's own number between a prefix and a suffix.
+        const QString text = labels.text.isEmpty()
+                                 ? RtfListNumbering::defaultText(f.listStyle, f.listLevel)
+                                 : labels.text;
+        // Qt has no numbers of several levels: "%1.%2." shows as "2.".
+        static const QRegularExpression number(QStringLiteral("%[1-9]"));
+        const QString own = u'%' + QString::number(f.listLevel + 1);
+        const qsizetype at = text.indexOf(own);
+        if (at >= 0) {
+            const auto shown = [](QString part) {
+                return part.remove(number).replace(QStringLiteral("%%"), QStringLiteral("%"));
+            };
+            const qsizetype first = text.indexOf(number);
+            format.setNumberPrefix(shown(text.left(first < at ? first : at)));
+            format.setNumberSuffix(shown(text.mid(at + own.size())));
+        }
+    }
+    if (labels.start != 1)
+        format.setProperty(RtfListStart, labels.start);
+    if (!labels.text.isEmpty())
+        format.setProperty(RtfListText, labels.text);
+    if (!labels.font.isEmpty())
+        format.setProperty(RtfListFont, labels.font);
+    return format;
 }
 
 class Builder
 {
 public:
-    explicit Builder(QTextDocument *document) : m_document(document) {}
+    Builder(const RtfDocument &model, QTextDocument *document)
+        : m_model(model), m_document(document) {}
 
-    void paragraphs(QTextCursor &cursor, const QList<RtfParagraph> &list, bool reuseFirst);
     void paragraph(QTextCursor &cursor, const RtfParagraph &p, bool reuse);
     void table(QTextCursor &cursor, const RtfTable &table);
 
 private:
+    void cellContent(QTextCursor &cursor, const RtfTableCell &cell);
 
+    const RtfDocument &m_model;
     QTextDocument *m_document;
     std::map<std::tuple<int, int, RtfListStyle>, QTextList *> m_lists;
     int m_images = 0;
 };
-
-void Builder::paragraphs(QTextCursor &cursor, const QList<RtfParagraph> &list, bool reuseFirst)
-{
-    bool reuse = reuseFirst;
-    for (const RtfParagraph &p : list) {
-        paragraph(cursor, p, reuse);
-        reuse = false;
-    }
-}
 
 void Builder::paragraph(QTextCursor &cursor, const RtfParagraph &p, bool reuse)
 {
@@ -143,7 +194,9 @@ void Builder::paragraph(QTextCursor &cursor, const RtfParagraph &p, bool reuse)
     const QTextCharFormat mark = charFormat(p.markFormat);
     if (reuse) {
         cursor.setBlockFormat(block);
-        cursor.setBlockCharFormat(mark);
+        // Merged, not set: the first block's mark in a table cell holds the cell's own format,
+        // its spans among it.
+        cursor.mergeBlockCharFormat(mark);
     } else {
         cursor.insertBlock(block, mark);
     }
@@ -153,10 +206,9 @@ void Builder::paragraph(QTextCursor &cursor, const RtfParagraph &p, bool reuse)
         if (it != m_lists.end()) {
             it->second->add(cursor.block());
         } else {
-            QTextListFormat format;
-            format.setStyle(listStyle(p.format.listStyle));
-            format.setIndent(p.format.listLevel + 1);
-            m_lists[key] = cursor.createList(format);
+            const RtfListLevel labels = RtfListNumbering::level(m_model.lists, p.format.listId,
+                                                                p.format.listLevel);
+            m_lists[key] = cursor.createList(listFormat(p.format, labels));
         }
     }
     for (const RtfRun &run : p.runs) {
@@ -178,42 +230,102 @@ void Builder::paragraph(QTextCursor &cursor, const RtfParagraph &p, bool reuse)
     }
 }
 
-void Builder::table(QTextCursor &cursor, const RtfTable &t)
+void Builder::cellContent(QTextCursor &cursor, const RtfTableCell &cell)
 {
-    qsizetype columns = 0;
-    const RtfTableRow *widest = nullptr;
-    for (const RtfTableRow &row : t.rows) {
-        if (row.cells.size() > columns) {
-            columns = row.cells.size();
-            widest = &row;
+    // The cell's first block takes the first paragraph; after a table inside the cell Qt keeps
+    // an empty block, which stays structure (see the extractor).
+    bool reuse = cursor.block().length() <= 1;
+    auto nested = cell.tables.begin();
+    for (qsizetype i = 0; i <= cell.paragraphs.size(); ++i) {
+        for (; nested != cell.tables.end() && nested->position <= i; ++nested) {
+            table(cursor, nested->table);
+            reuse = false;
+        }
+        if (i < cell.paragraphs.size()) {
+            paragraph(cursor, cell.paragraphs[i], reuse);
+            reuse = false;
         }
     }
-    if (!widest)
+}
+
+void Builder::table(QTextCursor &cursor, const RtfTable &t)
+{
+    const RtfTableGrid grid(t);
+    if (grid.columns() == 0)
         return;
     QTextTableFormat format;
     format.setBorder(t.borders ? 1 : 0);
     format.setBorderStyle(t.borders ? QTextFrameFormat::BorderStyle_Solid
                                     : QTextFrameFormat::BorderStyle_None);
+    // Without a grid of its own a table draws the lines its cells give.
+    format.setBorderCollapse(!t.borders);
     format.setCellPadding(2);
     format.setCellSpacing(0);
+    if (t.left != 0)
+        format.setProperty(RtfTableLeft, t.left);
     QList<QTextLength> widths;
-    int left = 0;
-    for (const RtfTableCell &cell : widest->cells) {
-        widths.append(QTextLength(QTextLength::FixedLength, pixels(cell.rightBoundary - left)));
-        left = cell.rightBoundary;
-    }
+    for (int c = 0; c < grid.columns(); ++c)
+        widths.append(QTextLength(QTextLength::FixedLength, pixels(grid.width(c))));
     format.setColumnWidthConstraints(widths);
-    QTextTable *table = cursor.insertTable(int(t.rows.size()), int(columns), format);
-    m_lists.clear();
-    for (qsizetype r = 0; r < t.rows.size(); ++r) {
-        const RtfTableRow &row = t.rows[r];
-        for (qsizetype c = 0; c < row.cells.size(); ++c) {
-            QTextCursor cellCursor = table->cellAt(int(r), int(c)).firstCursorPosition();
-            paragraphs(cellCursor, row.cells[c].paragraphs, true);
+    const int rows = int(t.rows.size());
+    QTextTable *table = cursor.insertTable(rows, grid.columns(), format);
+    // Spans first, each where no other span lies already.
+    std::vector<std::vector<bool>> taken(size_t(rows), std::vector<bool>(size_t(grid.columns())));
+    for (int r = 0; r < rows; ++r) {
+        for (qsizetype c = 0; c < t.rows[r].cells.size(); ++c) {
+            const RtfTableGrid::Place &place = grid.places()[r][c];
+            if (place.covered)
+                continue;
+            int rowSpan = std::min(place.rowSpan, rows - r);
+            int columnSpan = std::min(place.columnSpan, grid.columns() - place.column);
+            bool free = true;
+            for (int y = r; y < r + rowSpan; ++y)
+                for (int x = place.column; x < place.column + columnSpan; ++x)
+                    free = free && !taken[size_t(y)][size_t(x)];
+            if (!free)
+                rowSpan = columnSpan = 1;
+            for (int y = r; y < r + rowSpan; ++y)
+                for (int x = place.column; x < place.column + columnSpan; ++x)
+                    taken[size_t(y)][size_t(x)] = true;
+            if (rowSpan > 1 || columnSpan > 1)
+                table->mergeCells(r, place.column, rowSpan, columnSpan);
         }
     }
-    m_lists.clear();
-    cursor.movePosition(QTextCursor::End);
+    const auto outerLists = std::exchange(m_lists, {});
+    for (int r = 0; r < rows; ++r) {
+        const RtfTableRow &row = t.rows[r];
+        for (qsizetype c = 0; c < row.cells.size(); ++c) {
+            const RtfTableGrid::Place &place = grid.places()[r][c];
+            if (place.covered)
+                continue;
+            QTextTableCell cell = table->cellAt(r, place.column);
+            // A cell that overlaps another's span (a damaged table) adds its text to it.
+            QTextCursor cellCursor = cell.lastCursorPosition();
+            cellContent(cellCursor, row.cells[c]);
+            if (!t.borders) {
+                // The cell's format is that of its first block's mark: set it after the text.
+                const RtfCellBorders &b = row.cells[c].borders;
+                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                const auto style = [](int width) {
+                    return width > 0 ? QTextFrameFormat::BorderStyle_Solid
+                                     : QTextFrameFormat::BorderStyle_None;
+                };
+                cellFormat.setTopBorder(pixels(b.top));
+                cellFormat.setLeftBorder(pixels(b.left));
+                cellFormat.setBottomBorder(pixels(b.bottom));
+                cellFormat.setRightBorder(pixels(b.right));
+                cellFormat.setTopBorderStyle(style(b.top));
+                cellFormat.setLeftBorderStyle(style(b.left));
+                cellFormat.setBottomBorderStyle(style(b.bottom));
+                cellFormat.setRightBorderStyle(style(b.right));
+                cellFormat.setBorderBrush(Qt::black);
+                cell.setFormat(cellFormat);
+            }
+        }
+    }
+    m_lists = outerLists;
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
 }
 
 } // namespace
@@ -223,7 +335,7 @@ void RtfDocumentBuilder::build(const RtfDocument &model, QTextDocument *document
     document->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    Builder builder(document);
+    Builder builder(model, document);
     bool reuse = true;      // the document's one empty block
     for (const RtfBlock &block : model.blocks) {
         if (const auto *p = std::get_if<RtfParagraph>(&block)) {
@@ -235,6 +347,8 @@ void RtfDocumentBuilder::build(const RtfDocument &model, QTextDocument *document
             reuse = false;
         }
     }
+    // In the same edit block: reading a text is one step, whatever it holds.
+    setDocumentPageSetup(document, model.page);
     cursor.endEditBlock();
 }
 

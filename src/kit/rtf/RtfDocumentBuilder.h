@@ -15,6 +15,9 @@ public:
     static constexpr double twipsPerPixel = 15.0;
     // QTextDocument's default list indent (40 px) in twips.
     static constexpr int twipsPerListIndent = 600;
+    // Where RTF puts a list label of the editor's lists: this far to the left of the text,
+    // which begins at the paragraph's left indent (a first-line indent of minus this).
+    static constexpr int listHang = 360;
 
     static void build(const RtfDocument &model, QTextDocument *document);
 };

@@ -1,6 +1,8 @@
 #include "RtfDocumentExtractor.h"
 
 #include "RtfDocumentBuilder.h"
+#include "RtfFormatProperties.h"
+#include "RtfListNumbering.h"
 #include "RtfReader.h"
 
 #include <QBuffer>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace kit {
 
@@ -47,25 +50,82 @@ RtfListStyle rtfListStyle(QTextListFormat::Style style)
     }
 }
 
+// A list level's labels: those the RTF text gave (kept in the format), else what Qt shows.
+RtfListLevel listLabels(const QTextListFormat &f, RtfListStyle style, int level)
+{
+    RtfListLevel labels;
+    if (f.hasProperty(RtfListStart))
+        labels.start = f.intProperty(RtfListStart);
+    labels.font = f.stringProperty(RtfListFont);
+    if (f.hasProperty(RtfListText)) {
+        labels.text = f.stringProperty(RtfListText);
+    } else if (style == RtfListStyle::Bullet) {
+        if (f.style() == QTextListFormat::ListCircle)
+            labels.text = QStringLiteral("\u25e6");
+        else if (f.style() == QTextListFormat::ListSquare)
+            labels.text = QStringLiteral("\u25aa");
+    } else {
+        QString prefix = f.numberPrefix();
+        QString suffix = f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix()
+                                                                       : QStringLiteral(".");
+        const QString text = prefix.replace(u'%', QStringLiteral("%%")) + u'%'
+                             + QString::number(level + 1)
+                             + suffix.replace(u'%', QStringLiteral("%%"));
+        if (text != RtfListNumbering::defaultText(style, level))
+            labels.text = text;
+    }
+    return labels;
+}
+
+RtfCellBorders cellBorders(const QTextTableCellFormat &f)
+{
+    const auto side = [&](int width, int style, double value) {
+        if (!f.hasProperty(width) || f.intProperty(style) == QTextFrameFormat::BorderStyle_None)
+            return 0;
+        return std::max(twips(value), 1);
+    };
+    return {side(QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+                 f.topBorder()),
+            side(QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+                 f.leftBorder()),
+            side(QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+                 f.bottomBorder()),
+            side(QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+                 f.rightBorder())};
+}
+
 class Extractor
 {
 public:
     explicit Extractor(const QTextDocument &document) : m_document(document) {}
 
-    void frame(QTextFrame *frame, QList<RtfBlock> &blocks);
+    RtfDocument extract();
 
 private:
+    QList<RtfBlock> content(QTextFrame::iterator it);
     RtfCharFormat charFormat(const QTextCharFormat &f) const;
     RtfParagraph paragraph(const QTextBlock &block);
+    int listId(const QTextList *list, RtfListStyle style, int level, const RtfListLevel &labels);
     RtfTable table(QTextTable *table);
     std::optional<RtfPicture> picture(const QTextImageFormat &f) const;
-    QList<RtfParagraph> cellParagraphs(const QTextTableCell &cell);
 
     const QTextDocument &m_document;
     QHash<const QTextList *, int> m_lists;
     int m_lastListId = 0;
     RtfParagraphFormat m_previous;      // of the block before, for nested lists
+    std::map<std::pair<int, int>, std::pair<RtfListStyle, RtfListLevel>> m_levels;
 };
+
+RtfDocument Extractor::extract()
+{
+    RtfDocument model;
+    model.blocks = content(m_document.rootFrame()->begin());
+    for (const auto &[key, level] : m_levels) {
+        if (!(level.second == RtfListLevel{}))
+            model.lists[key.first].levels[size_t(key.second)] = level.second;
+    }
+    return model;
+}
 
 RtfCharFormat Extractor::charFormat(const QTextCharFormat &f) const
 {
@@ -86,12 +146,16 @@ RtfCharFormat Extractor::charFormat(const QTextCharFormat &f) const
     r.italic = f.fontItalic();
     r.underline = f.fontUnderline();
     r.strike = f.fontStrikeOut();
+    r.allCaps = f.fontCapitalization() == QFont::AllUppercase;
+    r.smallCaps = f.fontCapitalization() == QFont::SmallCaps;
     if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
         r.verticalAlignment = RtfVerticalAlignment::Superscript;
     else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
         r.verticalAlignment = RtfVerticalAlignment::Subscript;
     r.color = rtfColor(f.foreground());
     r.background = rtfColor(f.background());
+    if (f.isAnchor())
+        r.link = f.anchorHref();
     return r;
 }
 
@@ -124,6 +188,27 @@ std::optional<RtfPicture> Extractor::picture(const QTextImageFormat &f) const
     return p;
 }
 
+int Extractor::listId(const QTextList *list, RtfListStyle style, int level,
+                      const RtfListLevel &labels)
+{
+    if (const auto known = m_lists.constFind(list); known != m_lists.constEnd())
+        return *known;
+    // Qt keeps one QTextList per level; RTF one list over all levels. A deeper list that
+    // starts right below an item joins that item's list, unless that list numbers the level
+    // otherwise already.
+    int id = 0;
+    if (m_previous.listStyle != RtfListStyle::None && m_previous.listLevel < level) {
+        const auto it = m_levels.find({m_previous.listId, level});
+        if (it == m_levels.end() || it->second == std::pair(style, labels))
+            id = m_previous.listId;
+    }
+    if (id == 0)
+        id = ++m_lastListId;
+    m_lists.insert(list, id);
+    m_levels.try_emplace({id, level}, style, labels);
+    return id;
+}
+
 RtfParagraph Extractor::paragraph(const QTextBlock &block)
 {
     RtfParagraph p;
@@ -136,26 +221,23 @@ RtfParagraph Extractor::paragraph(const QTextBlock &block)
     else if (h & Qt::AlignRight)
         p.format.alignment = RtfAlignment::Right;
     int left = twips(bf.leftMargin()) + bf.indent() * RtfDocumentBuilder::twipsPerListIndent;
+    int first = twips(bf.textIndent());
     if (const QTextList *list = block.textList()) {
         const QTextListFormat lf = list->format();
         p.format.listStyle = rtfListStyle(lf.style());
         p.format.listLevel = std::clamp(lf.indent() - 1, 0, 8);
-        // Qt keeps one QTextList per level; RTF one list over all levels. A deeper list that
-        // starts right below an item joins that item's list.
-        auto id = m_lists.constFind(list);
-        if (id == m_lists.constEnd()) {
-            const bool nested = m_previous.listStyle != RtfListStyle::None
-                                && m_previous.listLevel < p.format.listLevel;
-            id = m_lists.insert(list, nested ? m_previous.listId : ++m_lastListId);
-        }
-        p.format.listId = *id;
+        const RtfListLevel labels = listLabels(lf, p.format.listStyle, p.format.listLevel);
+        p.format.listId = listId(list, p.format.listStyle, p.format.listLevel, labels);
         left += (p.format.listLevel + 1) * RtfDocumentBuilder::twipsPerListIndent;
+        first += bf.hasProperty(RtfListLabelIndent) ? bf.intProperty(RtfListLabelIndent)
+                                                    : -RtfDocumentBuilder::listHang;
     }
     p.format.leftIndent = left;
     p.format.rightIndent = twips(bf.rightMargin());
-    p.format.firstLineIndent = twips(bf.textIndent());
+    p.format.firstLineIndent = first;
     p.format.spaceBefore = twips(bf.topMargin());
     p.format.spaceAfter = twips(bf.bottomMargin());
+    p.format.pageBreakBefore = bf.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore);
     switch (bf.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         if (std::lround(bf.lineHeight()) != 100) {
@@ -188,6 +270,7 @@ RtfParagraph Extractor::paragraph(const QTextBlock &block)
     }
     m_previous = p.format;
     p.markFormat = charFormat(block.charFormat());
+    p.markFormat.link.clear();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat f = fragment.charFormat();
@@ -209,33 +292,15 @@ RtfParagraph Extractor::paragraph(const QTextBlock &block)
     return p;
 }
 
-QList<RtfParagraph> Extractor::cellParagraphs(const QTextTableCell &cell)
-{
-    QList<RtfParagraph> result;
-    for (auto it = cell.begin(); !it.atEnd(); ++it) {
-        if (it.currentFrame()) {
-            // A table inside a cell: its text is kept, its grid is not.
-            QList<RtfBlock> inner;
-            frame(it.currentFrame(), inner);
-            for (RtfBlock &b : inner) {
-                if (auto *p = std::get_if<RtfParagraph>(&b))
-                    result.append(std::move(*p));
-            }
-            continue;
-        }
-        result.append(paragraph(it.currentBlock()));
-    }
-    return result;
-}
-
 RtfTable Extractor::table(QTextTable *table)
 {
     RtfTable t;
     const QTextTableFormat format = table->format();
     t.borders = format.border() > 0 && format.borderStyle() != QTextFrameFormat::BorderStyle_None;
+    t.left = format.intProperty(RtfTableLeft);
     const QList<QTextLength> constraints = format.columnWidthConstraints();
     QList<int> boundaries;
-    int right = 0;
+    int right = t.left;
     for (int c = 0; c < table->columns(); ++c) {
         int width = textWidthTwips / std::max(1, table->columns());
         if (c < constraints.size()) {
@@ -248,35 +313,65 @@ RtfTable Extractor::table(QTextTable *table)
         right += std::max(width, 1);
         boundaries.append(right);
     }
+    // What the cells that start spans down give the cells they cover, by row and column.
+    std::map<std::pair<int, int>, RtfTableCell> origins;
     for (int r = 0; r < table->rows(); ++r) {
         RtfTableRow row;
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue;   // covered by a span: written once, at its origin
+            if (cell.column() != c)
+                continue;   // covered by a span across: written once, at its origin
+            RtfTableCell out;
             const int last = std::min(c + cell.columnSpan() - 1, int(boundaries.size()) - 1);
-            row.cells.append(RtfTableCell{boundaries[last], cellParagraphs(cell)});
+            out.rightBoundary = boundaries[last];
+            if (!t.borders)
+                out.borders = cellBorders(cell.format().toTableCellFormat());
+            if (cell.row() != r) {
+                // Covered by a span down: a cell that continues it.
+                const auto origin = origins.find({cell.row(), c});
+                row.cells.append(origin == origins.end()
+                                     ? out : coveredCell(origin->second, out.rightBoundary));
+                row.cells.last().verticalMerge = RtfVerticalMerge::Continue;
+                continue;
+            }
+            if (cell.rowSpan() > 1)
+                out.verticalMerge = RtfVerticalMerge::First;
+            for (RtfBlock &block : content(cell.begin())) {
+                if (auto *p = std::get_if<RtfParagraph>(&block)) {
+                    out.paragraphs.append(std::move(*p));
+                } else {
+                    out.tables.push_back(RtfNestedTable{out.paragraphs.size(),
+                                                        std::move(std::get<RtfTable>(block))});
+                }
+            }
+            if (cell.rowSpan() > 1) {
+                RtfTableCell &origin = origins[{r, c}];
+                origin.borders = out.borders;
+                if (!out.paragraphs.isEmpty())
+                    origin.paragraphs = {out.paragraphs.last()};
+            }
+            row.cells.append(std::move(out));
         }
         t.rows.append(std::move(row));
     }
     return t;
 }
 
-void Extractor::frame(QTextFrame *frame, QList<RtfBlock> &blocks)
+QList<RtfBlock> Extractor::content(QTextFrame::iterator it)
 {
+    QList<RtfBlock> blocks;
     bool afterTable = false;
-    const qsizetype start = blocks.size();
     bool emptyFirst = false;
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+    for (; !it.atEnd(); ++it) {
         if (QTextFrame *child = it.currentFrame()) {
             if (auto *t = qobject_cast<QTextTable *>(child)) {
-                // Likewise a frame that starts with a table has an empty block before it.
-                if (emptyFirst && blocks.size() == start + 1)
+                // A frame or cell that starts with a table has an empty block before it.
+                if (emptyFirst && blocks.size() == 1)
                     blocks.removeLast();
                 blocks.append(table(t));
                 afterTable = true;
             } else {
-                this->frame(child, blocks);
+                blocks.append(content(child->begin()));
             }
             continue;
         }
@@ -285,21 +380,20 @@ void Extractor::frame(QTextFrame *frame, QList<RtfBlock> &blocks)
         // that follows into blocks of its own, so that one is structure, not a paragraph.
         const bool empty = p.runs.isEmpty() && p.format.listStyle == RtfListStyle::None;
         const bool structural = afterTable && empty;
-        if (blocks.size() == start)
+        if (blocks.isEmpty())
             emptyFirst = empty;
         afterTable = false;
         if (!structural)
             blocks.append(std::move(p));
     }
+    return blocks;
 }
 
 } // namespace
 
 RtfDocument RtfDocumentExtractor::extract(const QTextDocument &document)
 {
-    RtfDocument model;
-    Extractor(document).frame(document.rootFrame(), model.blocks);
-    return model;
+    return Extractor(document).extract();
 }
 
 } // namespace kit

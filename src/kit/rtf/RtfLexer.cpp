@@ -132,6 +132,9 @@ void RtfLexer::readControl(RtfToken &token)
         ++m_pos;
     token.kind = RtfToken::Kind::ControlWord;
     if (token.word == "bin") {
+        // A negative count is no length at all: nothing is taken as data.
+        if (token.hasParameter && token.parameter < 0)
+            m_damaged = true;
         qsizetype length = token.hasParameter && token.parameter > 0 ? token.parameter : 0;
         if (length > m_size - m_pos) {
             m_damaged = true;

@@ -22,6 +22,39 @@ QString RtfParagraph::text() const
     return result;
 }
 
+bool RtfTableCell::operator==(const RtfTableCell &other) const
+{
+    return rightBoundary == other.rightBoundary && paragraphs == other.paragraphs
+           && verticalMerge == other.verticalMerge && borders == other.borders
+           && tables == other.tables;
+}
+
+RtfTableCell coveredCell(const RtfTableCell &origin, int rightBoundary)
+{
+    RtfTableCell cell;
+    cell.rightBoundary = rightBoundary;
+    cell.verticalMerge = RtfVerticalMerge::Continue;
+    cell.borders = origin.borders;
+    RtfParagraph empty;
+    if (!origin.paragraphs.isEmpty())
+        empty.markFormat = origin.paragraphs.last().markFormat;
+    cell.paragraphs.append(empty);
+    return cell;
+}
+
+RtfPageSetup RtfPageSetup::turned() const
+{
+    RtfPageSetup page = *this;
+    std::swap(page.width, page.height);
+    page.landscape = !landscape;
+    return page;
+}
+
+void RtfPageSetup::setMargins(int twips)
+{
+    marginLeft = marginRight = marginTop = marginBottom = twips;
+}
+
 RtfParagraph &RtfDocument::addParagraph(const QString &text, const RtfCharFormat &format)
 {
     RtfParagraph paragraph;

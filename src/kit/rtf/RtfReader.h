@@ -9,27 +9,29 @@ namespace kit {
 struct RtfReadResult
 {
     RtfDocument document;
-    // The input was not well-formed RTF (unbalanced braces, bad escapes, a cap reached, not
-    // RTF at all); document holds what could be read.
+    // The input was not well-formed RTF (unbalanced braces, bad escapes, characters out of
+    // range, a cap reached); document holds what could be read. A stored text that is not RTF
+    // at all is plain text, read whole, and not damaged.
     bool damaged = false;
 };
 
-// Reads RTF into the plain model. Never recurses on the input; group depth, font, colour and
-// list tables, tab stops and the number of paragraphs are capped, so hostile input costs time
-// linear in its size and memory bounded by the caps.
+// Reads RTF into the plain model. Never recurses on the input; group depth, table nesting,
+// font, colour and list tables and tab stops are capped, and so is the memory the model
+// takes, so hostile input costs time linear in its size and memory linear in it too.
 class RtfReader
 {
 public:
     static constexpr int maxDepth = 256;
     static constexpr int maxTableEntries = 4096;
     static constexpr int maxTabStops = 64;      // per paragraph, as word processors allow
-    // Paragraphs kept, those in table cells included; every cell holds at least one and every
-    // row at least one cell, so this caps cells and rows as well. Some 1,000 pages: a hundred
-    // times the longest text the program ships. In the model an empty paragraph costs about
-    // 170 bytes and a one-letter paragraph in a table row about 600, so a file of nothing but
-    // paragraph marks stays under 10 MB, and one of tiny table rows near 30 MB. Reading stops
-    // at the cap.
-    static constexpr int maxParagraphs = 50000;
+    // The model may take this many bytes per byte of input, and at least minimumMemory; with
+    // what reading needs besides, the heap stays within ten times the input. A LibreOffice
+    // text needs some three to four times its size (20 MB of it, 76,000 paragraphs, read whole
+    // in 66 MB), while a file of nothing but one-letter formatted runs or empty paragraphs
+    // would need up to forty times its size: reading stops at the budget and marks the text
+    // damaged.
+    static constexpr qsizetype memoryPerInputByte = 8;
+    static constexpr qsizetype minimumMemory = 4 << 20;
 
     static RtfReadResult read(QByteArrayView rtf);
 };

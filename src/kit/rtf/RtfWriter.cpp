@@ -1,9 +1,13 @@
 #include "RtfWriter.h"
 
+#include "RtfListNumbering.h"
+#include "RtfListTables.h"
+
 #include <QHash>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <map>
 #include <vector>
 
@@ -11,7 +15,9 @@ namespace kit {
 
 namespace {
 
-constexpr int twipsPerListLevel = 360;
+constexpr int twipsPerListLevel = 720;
+constexpr int listHang = 360;
+constexpr int thinLine = 10;
 
 int nfcFor(RtfListStyle style)
 {
@@ -27,30 +33,6 @@ int nfcFor(RtfListStyle style)
     return 23;
 }
 
-QString roman(int n, bool upper)
-{
-    static const std::array<std::pair<int, const char *>, 13> digits = {{
-        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-        {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}}};
-    QString result;
-    n = std::clamp(n, 1, 3999);
-    for (const auto &[value, text] : digits) {
-        while (n >= value) {
-            result += QLatin1StringView(text);
-            n -= value;
-        }
-    }
-    return upper ? result.toUpper() : result;
-}
-
-QString alpha(int n, bool upper)
-{
-    QString result;
-    for (n = std::max(n, 1); n > 0; n = (n - 1) / 26)
-        result.prepend(QChar(char16_t((upper ? 'A' : 'a') + (n - 1) % 26)));
-    return result;
-}
-
 quint32 rgb(const RtfColor &c)
 {
     return quint32(c.red) << 16 | quint32(c.green) << 8 | c.blue;
@@ -59,56 +41,90 @@ quint32 rgb(const RtfColor &c)
 class Emitter
 {
 public:
-    QByteArray run(const RtfDocument &document);
+    explicit Emitter(const RtfDocument &document)
+        : m_document(document), m_numbering(document.lists) {}
+
+    QByteArray run();
 
 private:
+    // What the document's paragraphs use of one list: each level's style and indents.
+    struct ListUse
+    {
+        std::array<RtfListStyle, 9> styles{};
+        std::array<std::pair<int, int>, 9> indents{};   // left, first line
+    };
+
     void collect(const RtfParagraph &paragraph);
     void collect(const RtfCharFormat &format);
+    void collect(const QString &font);
     int colorIndex(const std::optional<RtfColor> &color) const;
     void header();
-    void paragraph(const RtfParagraph &paragraph, bool inTable, bool lastInCell);
-    void table(const RtfTable &table);
+    void listTable();
+    void listLevel(int listId, int level, const ListUse &use);
+    void levelText(const QString &pattern, RtfListStyle style);
+    void pageSetup(const RtfPageSetup &page);
+    void paragraph(const RtfParagraph &paragraph, int depth, const char *end);
+    void table(const RtfTable &table, int depth);
+    void rowDefinition(const RtfTable &table, const RtfTableRow &row);
+    void cell(const RtfTableCell &cell, int depth);
     void charFormat(const RtfCharFormat &format);
-    void listText(const RtfParagraph &paragraph);
+    void listText(const RtfParagraph &paragraph, const QString &label, const QString &font);
+    void runs(const QList<RtfRun> &runs);
     void tabStops(const QList<RtfTabStop> &stops);
     void text(QStringView text, bool fontName = false);
     void picture(const RtfPicture &picture);
-    void number(int value) { m_out += QByteArray::number(value); }
+    void number(int value)
+    {
+        // Without the temporary QByteArray::number() makes: the writer writes many numbers.
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        m_out.append(digits, end - digits);
+    }
 
+    const RtfDocument &m_document;
+    RtfListNumbering m_numbering;
     QByteArray m_out;
     qsizetype m_estimate = 0;
     QHash<QString, int> m_fontIndex;
     QList<QString> m_fonts;
     std::vector<RtfColor> m_colors;
     QHash<quint32, int> m_colorIndex;       // 0xRRGGBB -> \cf index
-    std::map<int, std::array<RtfListStyle, 9>> m_lists;     // list id -> level styles
-    std::map<std::pair<int, int>, int> m_counters;          // (list id, level) -> number
+    std::map<int, ListUse> m_lists;         // by list id
 };
 
-QByteArray Emitter::run(const RtfDocument &document)
+QByteArray Emitter::run()
 {
-    document.forEachParagraph([this](const RtfParagraph &p) { collect(p); });
+    m_document.forEachParagraph([this](const RtfParagraph &p) { collect(p); });
     if (m_fonts.isEmpty())
         collect(RtfCharFormat{});
+    for (const auto &[id, use] : m_lists) {
+        for (int l = 0; l < 9; ++l)
+            collect(RtfListNumbering::level(m_document.lists, id, l).font);
+    }
     // Text as it is plus some 40 bytes of control words per run: one allocation, mostly.
     m_out.reserve(1024 + m_estimate);
     header();
-    for (const RtfBlock &block : document.blocks) {
+    for (const RtfBlock &block : m_document.blocks) {
         if (const auto *p = std::get_if<RtfParagraph>(&block))
-            paragraph(*p, false, false);
+            paragraph(*p, 0, "\\par\n");
         else
-            table(std::get<RtfTable>(block));
+            table(std::get<RtfTable>(block), 1);
     }
     m_out += "}\n";
     return m_out;
 }
 
+void Emitter::collect(const QString &font)
+{
+    if (!m_fontIndex.contains(font)) {
+        m_fontIndex.insert(font, int(m_fonts.size()));
+        m_fonts.append(font);
+    }
+}
+
 void Emitter::collect(const RtfCharFormat &format)
 {
-    if (!m_fontIndex.contains(format.font)) {
-        m_fontIndex.insert(format.font, int(m_fonts.size()));
-        m_fonts.append(format.font);
-    }
+    collect(format.font);
     for (const auto &color : {format.color, format.background}) {
         if (color && !m_colorIndex.contains(rgb(*color))) {
             m_colors.push_back(*color);
@@ -130,10 +146,12 @@ void Emitter::collect(const RtfParagraph &paragraph)
         return;
     auto [it, added] = m_lists.try_emplace(f.listId);
     if (added)
-        it->second.fill(RtfListStyle::None);
-    RtfListStyle &level = it->second[size_t(std::clamp(f.listLevel, 0, 8))];
-    if (level == RtfListStyle::None)
-        level = f.listStyle;
+        it->second.styles.fill(RtfListStyle::None);
+    const auto level = size_t(std::clamp(f.listLevel, 0, 8));
+    if (it->second.styles[level] == RtfListStyle::None) {
+        it->second.styles[level] = f.listStyle;
+        it->second.indents[level] = {f.leftIndent, f.firstLineIndent};
+    }
 }
 
 int Emitter::colorIndex(const std::optional<RtfColor> &color) const
@@ -164,47 +182,141 @@ void Emitter::header()
         m_out += ';';
     }
     m_out += "}\n";
-    if (!m_lists.empty()) {
-        m_out += "{\\*\\listtable";
-        for (const auto &[id, levels] : m_lists) {
-            m_out += "{\\list\\listtemplateid";
-            number(id);
-            for (int l = 0; l < 9; ++l) {
-                const RtfListStyle style = levels[size_t(l)] == RtfListStyle::None
-                                               ? RtfListStyle::Bullet : levels[size_t(l)];
-                const int nfc = nfcFor(style);
-                m_out += "{\\listlevel\\levelnfc";
-                number(nfc);
-                m_out += "\\levelnfcn";
-                number(nfc);
-                m_out += "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
-                if (style == RtfListStyle::Bullet) {
-                    m_out += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
-                } else {
-                    m_out += "{\\leveltext\\'02\\'0";
-                    number(l);
-                    m_out += ".;}{\\levelnumbers\\'01;}";
-                }
-                m_out += "\\fi-";
-                number(twipsPerListLevel);
-                m_out += "\\li";
-                number(twipsPerListLevel * 2 * (l + 1));
-                m_out += '}';
-            }
-            m_out += "{\\listname ;}\\listid";
-            number(id);
-            m_out += '}';
-        }
-        m_out += "}\n{\\*\\listoverridetable";
-        for (const auto &entry : m_lists) {
-            m_out += "{\\listoverride\\listid";
-            number(entry.first);
-            m_out += "\\listoverridecount0\\ls";
-            number(entry.first);
-            m_out += '}';
-        }
-        m_out += "}\n";
+    if (!m_lists.empty())
+        listTable();
+    if (m_document.page)
+        pageSetup(*m_document.page);
+}
+
+void Emitter::pageSetup(const RtfPageSetup &page)
+{
+    const std::pair<const char *, int> document[] = {
+        {"\\paperw", page.width}, {"\\paperh", page.height}, {"\\margl", page.marginLeft},
+        {"\\margr", page.marginRight}, {"\\margt", page.marginTop},
+        {"\\margb", page.marginBottom}};
+    for (const auto &[word, value] : document) {
+        m_out += word;
+        number(value);
     }
+    if (page.landscape)
+        m_out += "\\landscape";
+    // The section's own copy: Word and LibreOffice take the page from the section.
+    m_out += "\n\\sectd";
+    const std::pair<const char *, int> section[] = {
+        {"\\pgwsxn", page.width}, {"\\pghsxn", page.height}, {"\\marglsxn", page.marginLeft},
+        {"\\margrsxn", page.marginRight}, {"\\margtsxn", page.marginTop},
+        {"\\margbsxn", page.marginBottom}};
+    for (const auto &[word, value] : section) {
+        m_out += word;
+        number(value);
+    }
+    if (page.landscape)
+        m_out += "\\lndscpsxn";
+    m_out += '\n';
+}
+
+void Emitter::listTable()
+{
+    m_out += "{\\*\\listtable";
+    for (const auto &[id, use] : m_lists) {
+        m_out += "{\\list\\listtemplateid";
+        number(id);
+        for (int l = 0; l < 9; ++l)
+            listLevel(id, l, use);
+        m_out += "{\\listname ;}\\listid";
+        number(id);
+        m_out += '}';
+    }
+    m_out += "}\n{\\*\\listoverridetable";
+    for (const auto &entry : m_lists) {
+        m_out += "{\\listoverride\\listid";
+        number(entry.first);
+        m_out += "\\listoverridecount0\\ls";
+        number(entry.first);
+        m_out += '}';
+    }
+    m_out += "}\n";
+}
+
+void Emitter::listLevel(int listId, int l, const ListUse &use)
+{
+    const RtfListStyle style = use.styles[size_t(l)] == RtfListStyle::None
+                                   ? RtfListStyle::Bullet : use.styles[size_t(l)];
+    const RtfListLevel labels = RtfListNumbering::level(m_document.lists, listId, l);
+    const int nfc = nfcFor(style);
+    m_out += "{\\listlevel\\levelnfc";
+    number(nfc);
+    m_out += "\\levelnfcn";
+    number(nfc);
+    m_out += "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat";
+    number(labels.start);
+    // \leveltext: its length, then the text with \'00..\'08 for the levels' numbers.
+    if (labels.text.isEmpty()) {
+        if (style == RtfListStyle::Bullet) {
+            m_out += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
+        } else {
+            m_out += "{\\leveltext\\'02\\'0";
+            number(l);
+            m_out += ".;}{\\levelnumbers\\'01;}";
+        }
+    } else {
+        levelText(labels.text, style);
+    }
+    if (!labels.font.isEmpty()) {
+        m_out += "\\f";
+        number(m_fontIndex.value(labels.font));
+    }
+    const auto [left, first] = use.styles[size_t(l)] == RtfListStyle::None
+                                   ? std::pair(twipsPerListLevel * (l + 1), -listHang)
+                                   : use.indents[size_t(l)];
+    m_out += "\\fi";
+    number(first);
+    m_out += "\\li";
+    number(left);
+    // The tab after the label stops at the text, ahead of the paragraph's own tab stops.
+    m_out += "\\jclisttab\\tx";
+    number(left);
+    m_out += '}';
+}
+
+void Emitter::levelText(const QString &pattern, RtfListStyle style)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const auto byte = [&](int value) {
+        m_out += "\\'";
+        m_out += hex[(value >> 4) & 15];
+        m_out += hex[value & 15];
+    };
+    QString plain;
+    QByteArray numbers;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (style != RtfListStyle::Bullet && c == u'%' && i + 1 < pattern.size()) {
+            const QChar n = pattern.at(i + 1);
+            if (n >= u'1' && n <= u'9') {
+                plain += QChar(char16_t(n.unicode() - u'1'));
+                numbers += char(plain.size());
+                ++i;
+                continue;
+            }
+            if (n == u'%')
+                ++i;
+        }
+        plain += c;
+    }
+    plain.truncate(RtfListTables::maxLabelLength);
+    m_out += "{\\leveltext";
+    byte(int(plain.size()));
+    for (const QChar c : plain) {
+        if (c.unicode() < 9)
+            byte(c.unicode());
+        else
+            text(QStringView(&c, 1), true);
+    }
+    m_out += ";}{\\levelnumbers";
+    for (const char position : numbers)
+        byte(static_cast<unsigned char>(position));
+    m_out += ";}";
 }
 
 void Emitter::charFormat(const RtfCharFormat &f)
@@ -221,6 +333,10 @@ void Emitter::charFormat(const RtfCharFormat &f)
         m_out += "\\ul";
     if (f.strike)
         m_out += "\\strike";
+    if (f.smallCaps)
+        m_out += "\\scaps";
+    if (f.allCaps)
+        m_out += "\\caps";
     if (f.verticalAlignment == RtfVerticalAlignment::Superscript)
         m_out += "\\super";
     else if (f.verticalAlignment == RtfVerticalAlignment::Subscript)
@@ -235,39 +351,30 @@ void Emitter::charFormat(const RtfCharFormat &f)
     }
 }
 
-void Emitter::listText(const RtfParagraph &paragraph)
+void Emitter::listText(const RtfParagraph &paragraph, const QString &label, const QString &font)
 {
-    const RtfParagraphFormat &f = paragraph.format;
-    const int level = std::clamp(f.listLevel, 0, 8);
-    // Deeper levels restart when a shallower one moves on.
-    for (auto it = m_counters.lower_bound({f.listId, level + 1});
-         it != m_counters.end() && it->first.first == f.listId;) {
-        it = m_counters.erase(it);
-    }
-    const int n = ++m_counters[{f.listId, level}];
-    QString label;
-    switch (f.listStyle) {
-    case RtfListStyle::Bullet: label = QStringLiteral("\u2022"); break;
-    case RtfListStyle::Decimal: label = QString::number(n) + u'.'; break;
-    case RtfListStyle::LowerAlpha: label = alpha(n, false) + u'.'; break;
-    case RtfListStyle::UpperAlpha: label = alpha(n, true) + u'.'; break;
-    case RtfListStyle::LowerRoman: label = roman(n, false) + u'.'; break;
-    case RtfListStyle::UpperRoman: label = roman(n, true) + u'.'; break;
-    case RtfListStyle::None: return;
-    }
+    RtfCharFormat format = paragraph.runs.isEmpty() ? paragraph.markFormat
+                                                    : paragraph.runs.first().format;
+    if (!font.isEmpty())
+        format.font = font;
     m_out += "{\\listtext\\pard\\plain";
-    charFormat(paragraph.runs.isEmpty() ? paragraph.markFormat : paragraph.runs.first().format);
+    charFormat(format);
     m_out += ' ';
     text(label);
     m_out += "\\tab}";
 }
 
-void Emitter::paragraph(const RtfParagraph &p, bool inTable, bool lastInCell)
+void Emitter::paragraph(const RtfParagraph &p, int depth, const char *end)
 {
     const RtfParagraphFormat &f = p.format;
+    const bool listed = f.listStyle != RtfListStyle::None;
     m_out += "\\pard\\plain";
-    if (inTable)
+    if (depth > 0)
         m_out += "\\intbl";
+    if (depth > 1) {
+        m_out += "\\itap";
+        number(depth);
+    }
     switch (f.alignment) {
     case RtfAlignment::Left: break;
     case RtfAlignment::Center: m_out += "\\qc"; break;
@@ -278,7 +385,8 @@ void Emitter::paragraph(const RtfParagraph &p, bool inTable, bool lastInCell)
         {"\\li", f.leftIndent}, {"\\ri", f.rightIndent}, {"\\fi", f.firstLineIndent},
         {"\\sb", f.spaceBefore}, {"\\sa", f.spaceAfter}};
     for (const auto &[word, value] : distances) {
-        if (value != 0) {
+        // A list paragraph without its own indents would take those of its list's level.
+        if (value != 0 || (listed && word[1] != 's' && word[1] != 'r')) {
             m_out += word;
             number(value);
         }
@@ -288,8 +396,10 @@ void Emitter::paragraph(const RtfParagraph &p, bool inTable, bool lastInCell)
         number(f.lineSpacing);
         m_out += f.lineMultiple ? "\\slmult1" : "\\slmult0";
     }
+    if (f.pageBreakBefore)
+        m_out += "\\pagebb";
     tabStops(f.tabStops);
-    if (f.listStyle != RtfListStyle::None) {
+    if (listed) {
         m_out += "\\ls";
         number(f.listId);
         m_out += "\\ilvl";
@@ -297,21 +407,46 @@ void Emitter::paragraph(const RtfParagraph &p, bool inTable, bool lastInCell)
     }
     charFormat(p.markFormat);
     m_out += ' ';
-    if (f.listStyle != RtfListStyle::None)
-        listText(p);
-    for (const RtfRun &run : p.runs) {
-        // \plain: the run must not inherit the mark's properties.
-        m_out += "{\\plain";
-        charFormat(run.format);
-        if (run.picture) {
-            picture(*run.picture);
-        } else {
-            m_out += ' ';
-            text(run.text);
+    QString labelFont;
+    const QString label = m_numbering.next(f, &labelFont);
+    if (listed)
+        listText(p, label, labelFont);
+    runs(p.runs);
+    m_out += end;
+}
+
+void Emitter::runs(const QList<RtfRun> &runs)
+{
+    for (qsizetype i = 0; i < runs.size();) {
+        // Runs under one link share one HYPERLINK field.
+        const QString &link = runs[i].format.link;
+        qsizetype end = i + 1;
+        while (!link.isEmpty() && end < runs.size() && runs[end].format.link == link)
+            ++end;
+        if (!link.isEmpty()) {
+            QString instruction = link;
+            instruction.replace(u'\\', QStringLiteral("\\\\"));
+            instruction.replace(u'"', QStringLiteral("\\\""));
+            m_out += "{\\field{\\*\\fldinst HYPERLINK \"";
+            text(instruction);
+            m_out += "\"}{\\fldrslt ";
         }
-        m_out += '}';
+        for (; i < end; ++i) {
+            const RtfRun &run = runs[i];
+            // \plain: the run must not inherit the mark's properties.
+            m_out += "{\\plain";
+            charFormat(run.format);
+            if (run.picture) {
+                picture(*run.picture);
+            } else {
+                m_out += ' ';
+                text(run.text);
+            }
+            m_out += '}';
+        }
+        if (!link.isEmpty())
+            m_out += "}}";
     }
-    m_out += lastInCell ? "\\cell\n" : "\\par\n";
 }
 
 void Emitter::tabStops(const QList<RtfTabStop> &stops)
@@ -337,29 +472,76 @@ void Emitter::tabStops(const QList<RtfTabStop> &stops)
     }
 }
 
-void Emitter::table(const RtfTable &t)
+void Emitter::rowDefinition(const RtfTable &t, const RtfTableRow &row)
+{
+    m_out += "\\trowd\\trgaph108\\trleft";
+    number(t.left);
+    for (const RtfTableCell &cell : row.cells) {
+        if (cell.verticalMerge == RtfVerticalMerge::First)
+            m_out += "\\clvmgf";
+        else if (cell.verticalMerge == RtfVerticalMerge::Continue)
+            m_out += "\\clvmrg";
+        const RtfCellBorders borders = t.borders ? RtfCellBorders{thinLine, thinLine, thinLine,
+                                                                  thinLine}
+                                                 : cell.borders;
+        const std::pair<const char *, int> sides[] = {
+            {"\\clbrdrt\\brdrs\\brdrw", borders.top}, {"\\clbrdrl\\brdrs\\brdrw", borders.left},
+            {"\\clbrdrb\\brdrs\\brdrw", borders.bottom},
+            {"\\clbrdrr\\brdrs\\brdrw", borders.right}};
+        for (const auto &[word, width] : sides) {
+            if (width > 0) {
+                m_out += word;
+                number(width);
+            }
+        }
+        m_out += "\\cellx";
+        number(cell.rightBoundary);
+    }
+}
+
+void Emitter::table(const RtfTable &t, int depth)
 {
     for (const RtfTableRow &row : t.rows) {
-        QByteArray definition = "\\trowd\\trgaph108\\trleft0";
-        for (const RtfTableCell &cell : row.cells) {
-            if (t.borders) {
-                definition += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
-                              "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-            }
-            definition += "\\cellx" + QByteArray::number(cell.rightBoundary);
+        if (depth == 1) {
+            rowDefinition(t, row);
+            m_out += '\n';
         }
-        m_out += definition;
-        m_out += '\n';
-        for (const RtfTableCell &cell : row.cells) {
-            if (cell.paragraphs.isEmpty()) {
-                m_out += "\\pard\\plain\\intbl\\cell\n";
-                continue;
-            }
-            for (qsizetype i = 0; i < cell.paragraphs.size(); ++i)
-                paragraph(cell.paragraphs[i], true, i + 1 == cell.paragraphs.size());
+        for (const RtfTableCell &c : row.cells)
+            cell(c, depth);
+        if (depth == 1) {
+            rowDefinition(t, row);
+            m_out += "\\row\n";
+        } else {
+            // A nested row's definition comes after its cells.
+            m_out += "\\pard\\plain\\intbl\\itap";
+            number(depth);
+            m_out += "{\\*\\nesttableprops";
+            rowDefinition(t, row);
+            m_out += "\\nestrow}{\\nonesttables\\par}\n";
         }
-        m_out += definition;
-        m_out += "\\row\n";
+    }
+}
+
+void Emitter::cell(const RtfTableCell &c, int depth)
+{
+    const char *end = depth == 1 ? "\\cell\n" : "\\nestcell\n";
+    auto nested = c.tables.begin();
+    for (qsizetype i = 0; i < c.paragraphs.size(); ++i) {
+        for (; nested != c.tables.end() && nested->position <= i; ++nested)
+            table(nested->table, depth + 1);
+        paragraph(c.paragraphs[i], depth, i + 1 == c.paragraphs.size() ? end : "\\par\n");
+    }
+    const bool tablesLeft = nested != c.tables.end();
+    for (; nested != c.tables.end(); ++nested)
+        table(nested->table, depth + 1);
+    if (c.paragraphs.isEmpty() || tablesLeft) {
+        // A cell ends with a paragraph mark of its own.
+        m_out += "\\pard\\plain\\intbl";
+        if (depth > 1) {
+            m_out += "\\itap";
+            number(depth);
+        }
+        m_out += end;
     }
 }
 
@@ -415,7 +597,7 @@ void Emitter::text(QStringView s, bool fontName)
 
 QByteArray RtfWriter::write(const RtfDocument &document)
 {
-    return Emitter().run(document);
+    return Emitter(document).run();
 }
 
 } // namespace kit

@@ -70,24 +70,55 @@ std::unique_ptr<FileDialogs> FileDialogs::install(std::unique_ptr<FileDialogs> d
     return Slot::install(std::move(dialogs));
 }
 
+namespace {
+
+// The captions keep the patterns as written; matching uses the case-blind form.
+QStringList caseBlindFilters(const QList<FilterPart> &parts)
+{
+    QStringList qtFilters;
+    for (const FilterPart &part : parts) {
+        QStringList blind;
+        for (const QString &p : part.patterns)
+            blind << FileDialogs::caseBlindPattern(p);
+        qtFilters << QStringLiteral("%1 (%2)").arg(part.caption, blind.join(u' '));
+    }
+    return qtFilters;
+}
+
+} // namespace
+
 QString QtFileDialogs::openFile(QWidget *parent, const QString &filter)
 {
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The captions keep the patterns as written; matching uses the case-blind form.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    QStringList qtFilters;
-    for (const FilterPart &part : parseFilter(filter)) {
-        QStringList blind;
-        for (const QString &p : part.patterns)
-            blind << caseBlindPattern(p);
-        qtFilters << QStringLiteral("%1 (%2)").arg(part.caption, blind.join(u' '));
-    }
-    dialog.setNameFilters(qtFilters);
+    dialog.setNameFilters(caseBlindFilters(parseFilter(filter)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtFileDialogs::saveFile(QWidget *parent, const QString &filter, QString *selected)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QList<FilterPart> parts = parseFilter(filter);
+    const QStringList qtFilters = caseBlindFilters(parts);
+    dialog.setNameFilters(qtFilters);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (selected && parts[i].caption == *selected)
+            dialog.selectNameFilter(qtFilters[i]);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const qsizetype chosen = qtFilters.indexOf(dialog.selectedNameFilter());
+    if (selected && chosen >= 0)
+        *selected = parts[chosen].caption;
     return dialog.selectedFiles().constFirst();
 }
 

@@ -8,8 +8,9 @@ class QWidget;
 
 namespace kit {
 
-// The open-file dialog. Filters are given in the "Caption|pattern; pattern" form in which the
-// screens describe them ("JPG Files|*.JPG; *.JPEG"); patterns match regardless of letter case.
+// The open-file and save-file dialogs. Filters are given in the "Caption|pattern; pattern" form
+// in which the screens describe them ("JPG Files|*.JPG; *.JPEG"); patterns match regardless of
+// letter case.
 class FileDialogs
 {
 public:
@@ -17,6 +18,9 @@ public:
 
     // The chosen path, or an empty text when the user cancels. A typed name need not exist.
     virtual QString openFile(QWidget *parent, const QString &filter) = 0;
+    // The path to write to, or an empty text when the user cancels. *selected names the
+    // caption of the filter to preselect ("DOC Files") and receives the one the user chose.
+    virtual QString saveFile(QWidget *parent, const QString &filter, QString *selected) = 0;
 
     // "JPG Files|*.JPG; *.JPEG" -> "JPG Files (*.JPG *.JPEG)"; several pairs become ";;"-joined.
     static QString toQtFilter(const QString &filter);
@@ -32,6 +36,7 @@ class QtFileDialogs : public FileDialogs
 {
 public:
     QString openFile(QWidget *parent, const QString &filter) override;
+    QString saveFile(QWidget *parent, const QString &filter, QString *selected) override;
 };
 
 } // namespace kit

@@ -2,6 +2,9 @@
 
 #include "ServiceSlot.h"
 
+#include <QEventLoop>
+#include <QPointer>
+
 namespace kit {
 
 namespace {
@@ -31,6 +34,17 @@ int DialogModalScreens::show(const Factory &factory, const QString &)
     if (!dialog)
         return QDialog::Rejected;
     return dialog->exec();
+}
+
+void DialogModalScreens::wait(QDialog &dialog, const QString &)
+{
+    QPointer<QDialog> guard(&dialog);
+    if (!dialog.isVisible())
+        return;
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace kit

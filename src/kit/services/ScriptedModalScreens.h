@@ -2,6 +2,7 @@
 
 #include "ModalScreens.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <deque>
@@ -14,6 +15,10 @@ namespace kit {
 // screen itself (done(), a modal-result button), the screen's own result is returned instead.
 // With no step left, everyScreen (when set) plays the user; otherwise the screen is closed at
 // once with the result Rejected.
+//
+// A dialog waited for (wait(), the spell check) is handed to the next step in the same way,
+// without an event loop; a step that leaves it open gets it closed with the step's result, so
+// that a fault in the dialog fails the test at once instead of waiting for a user.
 //
 //     ScopedService<ModalScreens, ScriptedModalScreens> screens;
 //     screens->steps.push_back([](QDialog &d) { ...; return int(QDialog::Accepted); });
@@ -30,32 +35,45 @@ public:
         std::unique_ptr<QDialog> dialog(factory());
         if (!dialog)
             return QDialog::Rejected;
-        const QString shownName = name.isEmpty()
-                                      ? QString::fromLatin1(dialog->metaObject()->className())
-                                      : name;
-        shown << shownName;
         dialog->show();
-        int result = QDialog::Rejected;
-        if (!steps.empty()) {
-            const Step step = std::move(steps.front());
-            steps.pop_front();
-            result = step(*dialog);
-        } else if (everyScreen) {
-            result = everyScreen(shownName, *dialog);
-        }
-        if (dialog->isVisible())
-            dialog->done(result);
-        if (!dialog->isVisible())
-            result = dialog->result();
-        // A screen whose close was refused stays open; the opener gets what it returned.
-        results << result;
-        return result;
+        return play(*dialog, name);
+    }
+
+    void wait(QDialog &dialog, const QString &name = QString()) override
+    {
+        play(dialog, name);
     }
 
     std::deque<Step> steps;
     Player everyScreen;
     QStringList shown;   // names, in the order shown
     QList<int> results;
+
+private:
+    int play(QDialog &dialog, const QString &name)
+    {
+        QPointer<QDialog> guard(&dialog);
+        const QString shownName = name.isEmpty()
+                                      ? QString::fromLatin1(dialog.metaObject()->className())
+                                      : name;
+        shown << shownName;
+        int result = QDialog::Rejected;
+        if (!steps.empty()) {
+            const Step step = std::move(steps.front());
+            steps.pop_front();
+            result = step(dialog);
+        } else if (everyScreen) {
+            result = everyScreen(shownName, dialog);
+        }
+        // A step may take the dialog with it (its parent destroyed).
+        if (guard && guard->isVisible())
+            guard->done(result);
+        if (guard && !guard->isVisible())
+            result = guard->result();
+        // A screen whose close was refused stays open; the opener gets what it returned.
+        results << result;
+        return result;
+    }
 };
 
 } // namespace kit

@@ -8,6 +8,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <functional>
+
 namespace kit {
 
 namespace {
@@ -27,6 +30,8 @@ LiveSpelling::LiveSpelling(SpellChecker *checker, QTextEdit *editor)
     connect(&m_timer, &QTimer::timeout, this, &LiveSpelling::recheckNow);
     connect(editor->document(), &QTextDocument::contentsChanged, this,
             &LiveSpelling::scheduleRecheck);
+    connect(editor->document(), &QTextDocument::contentsChange, this,
+            &LiveSpelling::contentsChange);
     connect(checker, &SpellChecker::dictionaryChanged, this, &LiveSpelling::scheduleRecheck);
     connect(checker, &SpellChecker::optionsChanged, this, &LiveSpelling::scheduleRecheck);
     editor->installEventFilter(this);
@@ -75,10 +80,10 @@ void LiveSpelling::recheckNow()
         QTextDocument *doc = editor()->document();
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
             for (const SpellIssue &found : m_checker->check(block.text())) {
-                if (m_ignoredHere.contains(found.word))
-                    continue;
                 SpellIssue issue = found;
                 issue.position += block.position();
+                if (isIgnoredAt(issue.position, issue.length))
+                    continue;
                 QTextCursor cursor(doc);
                 cursor.setPosition(int(issue.position));
                 cursor.setPosition(int(issue.end()), QTextCursor::KeepAnchor);
@@ -138,9 +143,113 @@ void LiveSpelling::replaceMark(const Mark &mark, const QString &with)
     recheckNow();
 }
 
+void LiveSpelling::ignore(const QTextCursor &range)
+{
+    if (range.hasSelection())
+        m_ignored.append({range, range.selectedText()});
+}
+
 void LiveSpelling::ignoreHere(const QString &word)
 {
-    m_ignoredHere.insert(word);
+    for (const Mark &mark : std::as_const(m_marks)) {
+        if (mark.issue.kind != SpellIssue::Kind::Repeated && mark.issue.word == word)
+            ignore(mark.cursor);
+    }
+    recheckNow();
+}
+
+bool LiveSpelling::isIgnoredAt(qsizetype position, qsizetype length) const
+{
+    // The text must be what was ignored: a word typed over or changed since is checked again.
+    return std::any_of(m_ignored.cbegin(), m_ignored.cend(), [&](const Ignored &ignored) {
+        return ignored.cursor.selectionStart() == position
+               && ignored.cursor.selectionEnd() == position + length
+               && ignored.cursor.selectedText() == ignored.text;
+    });
+}
+
+QList<LiveSpelling::IgnoredRange> LiveSpelling::ignoredRanges() const
+{
+    QList<IgnoredRange> ranges;
+    for (const Ignored &ignored : m_ignored) {
+        if (ignored.cursor.selectedText() == ignored.text)
+            ranges.append({ignored.cursor.selectionStart(), ignored.text});
+    }
+    return ranges;
+}
+
+void LiveSpelling::addIgnoredRanges(const QList<IgnoredRange> &ranges)
+{
+    if (!editor())
+        return;
+    QTextDocument *doc = editor()->document();
+    for (const IgnoredRange &range : ranges) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(qMin(range.position, doc->characterCount() - 1));
+        cursor.setPosition(qMin(range.position + int(range.text.size()),
+                                doc->characterCount() - 1),
+                           QTextCursor::KeepAnchor);
+        if (cursor.selectedText() == range.text && !isIgnoredAt(range.position,
+                                                                 range.text.size()))
+            ignore(cursor);
+    }
+    recheckNow();
+}
+
+void LiveSpelling::contentsChange(int from, int removed, int added)
+{
+    // One character typed that ends a word: a blank, a punctuation mark, a new paragraph.
+    if (removed != 0 || added != 1 || !isActive())
+        return;
+    QTextDocument *doc = editor()->document();
+    const QChar typed = doc->characterAt(from);
+    if (typed.isLetterOrNumber() || typed == u'\'' || typed == QChar(0x2019) || typed == u'-')
+        return;
+    int start = from;
+    while (start > 0) {
+        const QChar c = doc->characterAt(start - 1);
+        if (!c.isLetterOrNumber() && c != u'\'' && c != QChar(0x2019))
+            break;
+        --start;
+    }
+    if (start == from)
+        return;
+    QTextCursor word(doc);
+    word.setPosition(start);
+    word.setPosition(from, QTextCursor::KeepAnchor);
+    const QString text = word.selectedText();
+    if (m_checker->autoCorrection(text).isEmpty())
+        return;
+    // The word with the character that ended it: undone, the correction leaves the caret after
+    // that character, where the user was typing. A new paragraph is left alone: written again,
+    // it could come out with another paragraph format.
+    if (typed != QChar::ParagraphSeparator)
+        word.setPosition(from + 1, QTextCursor::KeepAnchor);
+    // Not while the document is in the middle of this change: right after it.
+    QMetaObject::invokeMethod(this, [this, word, text] { autoCorrect(word, text); },
+                              Qt::QueuedConnection);
+}
+
+void LiveSpelling::autoCorrect(const QTextCursor &ended, const QString &typed)
+{
+    const QString with = m_checker->autoCorrection(typed);
+    const QString text = ended.selectedText();
+    if (!isActive() || with.isEmpty() || text.size() > typed.size() + 1
+        || !text.startsWith(typed))
+        return;
+    const QString end = text.mid(typed.size());
+    QTextDocument *doc = ended.document();
+    QTextCursor at(doc);
+    at.setPosition(ended.selectionStart() + 1);
+    const QTextCharFormat wordFormat = at.charFormat();
+    at.setPosition(ended.selectionEnd());
+    const QTextCharFormat endFormat = at.charFormat();
+    QTextCursor cursor = ended;
+    cursor.beginEditBlock();
+    cursor.insertText(with, wordFormat);
+    if (!end.isEmpty())
+        cursor.insertText(end, endFormat);
+    cursor.endEditBlock();
     recheckNow();
 }
 
@@ -174,9 +283,15 @@ QMenu *LiveSpelling::createMenu(int documentPosition, QWidget *parent)
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("liveSpellingMenu"));
     const QStringList suggestions = m_checker->suggestions(issue).mid(0, maxMenuSuggestions);
+    const auto addIgnore = [this, menu](std::function<void()> slot) {
+        QAction *once = menu->addAction(QStringLiteral("Ignore"));
+        once->setObjectName(QStringLiteral("ignore"));
+        connect(once, &QAction::triggered, this, std::move(slot));
+    };
     if (issue.kind == SpellIssue::Kind::Repeated) {
-        connect(menu->addAction(QStringLiteral("Delete Repeated Word")), &QAction::triggered,
-                this, [this, mark] { replaceMark(*mark, QString()); });
+        QAction *remove = menu->addAction(QStringLiteral("Delete Repeated Word"));
+        remove->setObjectName(QStringLiteral("deleteRepeated"));
+        connect(remove, &QAction::triggered, this, [this, mark] { replaceMark(*mark, QString()); });
     } else if (suggestions.isEmpty()) {
         menu->addAction(QStringLiteral("(no suggestions)"))->setEnabled(false);
     }
@@ -199,8 +314,23 @@ QMenu *LiveSpelling::createMenu(int documentPosition, QWidget *parent)
             this, [this] { if (editor()) m_checker->checkEditor(editor()); },
             Qt::QueuedConnection);
     });
-    if (issue.kind == SpellIssue::Kind::Repeated)
+    if (issue.kind == SpellIssue::Kind::Repeated) {
+        addIgnore([this, cursor = mark->cursor] {
+            ignore(cursor);
+            recheckNow();
+        });
         return menu;
+    }
+    QMenu *autoCorrect = menu->addMenu(QStringLiteral("Auto-correct"));
+    autoCorrect->setObjectName(QStringLiteral("autoCorrect"));
+    autoCorrect->setEnabled(!suggestions.isEmpty());
+    for (const QString &suggestion : suggestions) {
+        connect(autoCorrect->addAction(suggestion), &QAction::triggered, this,
+                [this, mark, suggestion] {
+                    m_checker->addAutoCorrection(mark->issue.word, suggestion);
+                    replaceMark(*mark, suggestion);
+                });
+    }
     QMenu *changeAll = menu->addMenu(QStringLiteral("Change All"));
     changeAll->setObjectName(QStringLiteral("changeAll"));
     changeAll->setEnabled(!suggestions.isEmpty());
@@ -216,9 +346,7 @@ QMenu *LiveSpelling::createMenu(int documentPosition, QWidget *parent)
     all->setObjectName(QStringLiteral("ignoreAll"));
     connect(all, &QAction::triggered, this,
             [this, word = issue.word] { m_checker->ignoreAll(word); recheckNow(); });
-    QAction *once = menu->addAction(QStringLiteral("Ignore"));
-    once->setObjectName(QStringLiteral("ignore"));
-    connect(once, &QAction::triggered, this, [this, word = issue.word] { ignoreHere(word); });
+    addIgnore([this, word = issue.word] { ignoreHere(word); });
     return menu;
 }
 

@@ -5,9 +5,9 @@
 #include "TextEditSpellTarget.h"
 #include "WordScanner.h"
 #include "kit/services/Messages.h"
+#include "kit/services/ModalScreens.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
@@ -108,6 +108,7 @@ SpellChecker::SpellChecker(const QString &configFolder, const QString &dictionar
     loadOptions();
     loadCustomWords();
     loadLearning();
+    loadAutoCorrections();
 }
 
 SpellChecker::~SpellChecker() = default;
@@ -149,6 +150,11 @@ QString SpellChecker::customDictionaryPath() const
 QString SpellChecker::learningFilePath() const
 {
     return m_folder + u'/' + userName() + QStringLiteral("_sp.lrn");
+}
+
+QString SpellChecker::autoCorrectionPath() const
+{
+    return m_folder + u'/' + userName() + QStringLiteral(".acl");
 }
 
 void SpellChecker::setOptions(const SpellOptions &options)
@@ -420,6 +426,37 @@ void SpellChecker::saveLearning() const
     file.commit();
 }
 
+void SpellChecker::addAutoCorrection(const QString &misspelled, const QString &replacement)
+{
+    if (misspelled.isEmpty() || replacement.isEmpty() || misspelled == replacement
+        || misspelled.contains(u'\t') || replacement.contains(u'\t')
+        || misspelled.contains(u'\n') || replacement.contains(u'\n'))
+        return;
+    learn(misspelled, replacement);
+    m_autoCorrections.insert(misspelled, replacement);
+    QSaveFile file(autoCorrectionPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    for (auto it = m_autoCorrections.cbegin(); it != m_autoCorrections.cend(); ++it)
+        out << it.key() << u'\t' << it.value() << u'\n';
+    out.flush();
+    file.commit();
+}
+
+void SpellChecker::loadAutoCorrections()
+{
+    QFile file(autoCorrectionPath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(u'\t');
+        if (parts.size() == 2 && !parts.at(0).isEmpty() && !parts.at(1).isEmpty())
+            m_autoCorrections.insert(parts.at(0), parts.at(1));
+    }
+}
+
 bool SpellChecker::checkString(QString &text, QWidget *parent)
 {
     QString work = text;
@@ -442,12 +479,11 @@ bool SpellChecker::runDialog(SpellDialog *dialog)
     QPointer<SpellDialog> guard(dialog);
     if (dialog->start()) {
         emit dialogOpened(dialog);
-        if (guard && !guard->isFinished()) {
-            QEventLoop loop;
-            connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-            connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
+        if (guard && !guard->isFinished())
+            ModalScreens::instance().wait(*dialog);
+        // Closed without ending the check (a script that left it open): the check is cancelled.
+        if (guard && !guard->isFinished())
+            guard->cancel();
     }
     const bool completed = guard && !guard->wasCancelled();
     delete guard.data();

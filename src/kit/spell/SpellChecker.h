@@ -24,6 +24,7 @@ class SpellDialog;
 //   Spell.cfg               the options (INI)
 //   <user>.dic              the custom dictionary, one word a line
 //   <user>_sp.lrn           learned corrections: misspelled TAB replacement TAB count
+//   <user>.acl              auto-corrections made while typing: misspelled TAB replacement
 // The files are created on first use. "Ignore All" lasts as long as the checker object.
 class SpellChecker : public QObject
 {
@@ -69,8 +70,15 @@ public:
     void learn(const QString &misspelled, const QString &replacement);
     QStringList learnedReplacements(const QString &misspelled) const;
 
-    // Both checks run the non-modal spell dialog and return when the user has ended the check,
-    // with false when it was cancelled; a check that ran to its end says so through Messages.
+    // A misspelling that live spelling replaces as soon as it is typed; also learned.
+    void addAutoCorrection(const QString &misspelled, const QString &replacement);
+    // The replacement of a misspelling; empty when there is none.
+    QString autoCorrection(const QString &word) const { return m_autoCorrections.value(word); }
+    QString autoCorrectionPath() const;
+
+    // Both checks run the non-modal spell dialog and return when the user has ended the check
+    // (they wait through ModalScreens, which tests script), with false when it was cancelled;
+    // a check that ran to its end says so through Messages.
     // The string check writes the corrections into `text`; the editor check corrects the
     // control in place (one undo step per correction).
     bool checkString(QString &text, QWidget *parent = nullptr);
@@ -92,6 +100,7 @@ private:
     void loadCustomWords();
     void loadLearning();
     void saveLearning() const;
+    void loadAutoCorrections();
 
     QString m_folder;
     std::unique_ptr<Hunspell> m_hunspell;
@@ -100,6 +109,7 @@ private:
     QStringList m_customWords;
     QSet<QString> m_ignored;
     QHash<QString, QList<QPair<QString, int>>> m_learned;
+    QHash<QString, QString> m_autoCorrections;
 };
 
 } // namespace kit

@@ -127,6 +127,10 @@ void SpellDialog::advance(qsizetype from)
             finishCheck(false);
             return;
         }
+        if (m_target->isIgnored(m_issue->position, m_issue->length)) {
+            from = m_issue->end();
+            continue;
+        }
         const auto mapped = m_changeAll.constFind(m_issue->word);
         if (m_issue->kind == SpellIssue::Kind::Repeated || mapped == m_changeAll.constEnd()) {
             present(*m_issue);

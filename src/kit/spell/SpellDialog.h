@@ -21,8 +21,8 @@ class SpellChecker;
 class SpellTarget;
 
 // The non-modal dialog that walks through a text word by word. It never blocks: start() shows
-// it on the first issue and every button acts at once, so screens wait for finished() (the
-// checker's checkString/checkEditor run a local event loop for that) and tests press buttons.
+// it on the first issue and every button acts at once. The checker's checkString/checkEditor
+// wait for the end of the check through ModalScreens::wait(), where tests press its buttons.
 class SpellDialog : public QDialog
 {
     Q_OBJECT

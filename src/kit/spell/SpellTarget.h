@@ -16,6 +16,8 @@ public:
     virtual void showRange(qsizetype position, qsizetype length) = 0;
     // Called once when the check ends, cancelled or not.
     virtual void finish() = 0;
+    // Whether the user has told the target's own live spelling to ignore that place.
+    virtual bool isIgnored(qsizetype /*position*/, qsizetype /*length*/) const { return false; }
 };
 
 } // namespace kit

@@ -1,5 +1,7 @@
 #include "TextEditSpellTarget.h"
 
+#include "LiveSpelling.h"
+
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -51,6 +53,14 @@ void TextEditSpellTarget::finish()
     QTextCursor cursor(m_editor->document());
     cursor.setPosition(qMin(m_original.position(), m_editor->document()->characterCount() - 1));
     m_editor->setTextCursor(cursor);
+}
+
+bool TextEditSpellTarget::isIgnored(qsizetype position, qsizetype length) const
+{
+    if (!m_editor)
+        return false;
+    const auto *live = m_editor->findChild<LiveSpelling *>(QString(), Qt::FindDirectChildrenOnly);
+    return live && live->isIgnoredAt(position, length);
 }
 
 } // namespace kit

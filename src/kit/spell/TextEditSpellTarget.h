@@ -20,6 +20,8 @@ public:
     void replace(qsizetype position, qsizetype length, const QString &with) override;
     void showRange(qsizetype position, qsizetype length) override;
     void finish() override;
+    // The places that the editor's live spelling was told to ignore.
+    bool isIgnored(qsizetype position, qsizetype length) const override;
 
 private:
     QPointer<QTextEdit> m_editor;

@@ -79,7 +79,13 @@ void DataGrid::connectDataset()
                       << connect(m_connected, &Dataset::posted, this, [this] {
                              selectCurrentRecord();
                              checkRowChange();
-                         });
+                         })
+                      << connect(m_connected, &Dataset::aboutToPost, this,
+                                 &DataGrid::commitOpenCell)
+                      << connect(m_connected, &Dataset::aboutToEndEdit, this,
+                                 &DataGrid::commitOpenCell)
+                      << connect(m_connected, &Dataset::cancelled, this, &DataGrid::dropOpenCell)
+                      << connect(m_connected, &Dataset::closed, this, &DataGrid::dropOpenCell);
     }
     applyColumnWidths();
     selectCurrentRecord();
@@ -94,6 +100,9 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
 void DataGrid::setEditingEnabled(bool on)
 {
     m_model->setEditable(on);
+    // Tab walks the cells of a grid that edits them; in one that only browses it would walk the
+    // rows and never reach the screen's buttons.
+    setTabKeyNavigation(on);
     setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed
                              | QAbstractItemView::SelectedClicked
@@ -159,17 +168,42 @@ void DataGrid::selectCurrentRecord()
     }
     if (currentIndex().row() == row)
         return;
+    // A cell still open here belongs to a record the dataset has left: its text must not be
+    // written into the record that is current now.
+    dropOpenCell();
     m_syncing = true;
-    const int column = std::max(0, currentIndex().column());
-    const QModelIndex index = m_model->index(row, std::min(column, m_model->columnCount() - 1));
+    const int column = std::clamp(m_column, 0, std::max(0, m_model->columnCount() - 1));
+    const QModelIndex index = m_model->index(row, column);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
     m_syncing = false;
 }
 
+void DataGrid::commitOpenCell()
+{
+    QWidget *editor = m_delegate->openEditor();
+    if (!editor)
+        return;
+    const Dataset *ds = dataset();
+    if (!ds || !ds->isEditing() || m_delegate->openEditorIndex().row() != ds->currentRow()) {
+        dropOpenCell();
+        return;
+    }
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DataGrid::dropOpenCell()
+{
+    if (QWidget *editor = m_delegate->openEditor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_column = current.column();
     Dataset *ds = dataset();
     if (m_syncing || !ds || !ds->isActive() || !current.isValid())
         return;
@@ -253,6 +287,14 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     if (ds && ds->isEditing() && event->key() == Qt::Key_Escape && mods == Qt::NoModifier
         && state() != QAbstractItemView::EditingState) {
         guarded([ds] { ds->cancel(); });
+        event->accept();
+        return;
+    }
+    // Ctrl+Tab leaves a grid whose Tab walks the cells, as it leaves a text editor.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && (mods & Qt::ControlModifier)) {
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab
+                                    && !(mods & Qt::ShiftModifier));
         event->accept();
         return;
     }

@@ -20,9 +20,15 @@ class GridDelegate;
 // rows it paints however many the dataset holds.
 //
 // Its current row and the dataset's current record stay one: selecting a row makes it current
-// (posting a pending edit), and a move of the dataset selects the row. rowChanged fires when the
+// (posting a pending edit), and a move of the dataset selects the row. The text of an open cell
+// is written into its field before anything ends the record's edit (a post, a move, a refresh,
+// a range, an insert, a delete, from the grid or from elsewhere), and the cell closes; a cancel
+// closes it without writing. rowChanged fires when the
 // grid first shows its dataset, whenever another record becomes current, when the dataset
 // enters insert state and when an inserted record is posted.
+//
+// Tab walks the cells while in-place editing is on (Ctrl+Tab then leaves the grid) and moves to
+// the next control while it is off.
 //
 // Options, each switchable: in-place editing, the Insert key inserting a record, Ctrl+Delete
 // deleting the current record after the confirmation "Delete record?" (Dataset::remove(), or a
@@ -75,6 +81,11 @@ protected:
 
 private:
     void connectDataset();
+    // Writes the open cell's text into its field (when it edits the current record) and
+    // closes the cell.
+    void commitOpenCell();
+    // Closes the open cell without writing its text.
+    void dropOpenCell();
     void selectCurrentRecord();
     void checkRowChange();
     void applyColumnWidths();
@@ -88,6 +99,8 @@ private:
     bool m_insertKey = true;
     bool m_deleteKey = true;
     int m_rowHeightPercent = 100;
+    // The column of the cursor, kept while rows are inserted, dropped and deleted.
+    int m_column = 0;
     bool m_syncing = false;
     bool m_shown = false;
     bool m_reported = false;

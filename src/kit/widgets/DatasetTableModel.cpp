@@ -294,6 +294,11 @@ bool DatasetTableModel::setData(const QModelIndex &index, const QVariant &value,
             ds->setCurrentRow(index.row());
         if (!m_source->edit())
             return;
+        // A cell opened and closed again without typing changes nothing, so the record stays
+        // unchanged and leaving it cancels the edit instead of posting it.
+        if (role == Qt::EditRole && value == data(this->index(ds->currentRow(), index.column()),
+                                                  Qt::EditRole))
+            return;
         if (role == Qt::CheckStateRole)
             f->setAsBoolean(value.toInt() == Qt::Checked);
         else if (value.typeId() == QMetaType::QString)

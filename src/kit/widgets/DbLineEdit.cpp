@@ -68,6 +68,9 @@ void DbLineEdit::showValue()
     const Field *f = field();
     setMaxLength(f && f->kind() == FieldKind::String && f->size() > 0 ? f->size() : 32767);
     setText(f ? textOf(*f, hasFocus()) : QString());
+    // A text wider than the box reads from its start, not from where setText() left the cursor.
+    if (!hasFocus())
+        setCursorPosition(0);
     setModified(false);
     m_loading = false;
 }
@@ -184,10 +187,26 @@ void DbLineEdit::focusInEvent(QFocusEvent *event)
 void DbLineEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (isModified())
-        updateRecord();
-    else if (field())
-        showValue();
+    if (!isModified()) {
+        if (field())
+            showValue();
+        return;
+    }
+    const bool written = updateRecord();
+    // A text the field refuses takes the focus back once it has been reported, selected, so that
+    // what the user types next corrects it; leaving the window or opening a pop-up does not.
+    const Qt::FocusReason reason = event->reason();
+    if (written || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible() || !isModified())
+                return;
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace kit

@@ -14,8 +14,8 @@ class Field;
 // It shows the current record's value and limits input to the field's size. The first change
 // the user makes (a typed character, Backspace, Delete, cut, paste, a drop) calls Edit on the
 // dataset through the data source, which on a dataset without records inserts one. The text is
-// written to the field when the edit loses the focus (or updateRecord() is called); Esc shows
-// the stored value again. A read-only edit, or one over a dataset that cannot be modified,
+// written to the field when the edit loses the focus (or updateRecord() is called); a text the
+// field refuses is reported and the edit takes the focus back. Esc shows the stored value again. A read-only edit, or one over a dataset that cannot be modified,
 // changes nothing.
 class DbLineEdit : public QLineEdit
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/db/Dataset.h" // DataSource.h needs the complete class
 #include "kit/db/DataSource.h"
 
 #include <QObject>

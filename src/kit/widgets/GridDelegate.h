@@ -2,6 +2,8 @@
 
 #include "GridCell.h"
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -11,7 +13,8 @@ namespace kit {
 class DatasetTableModel;
 
 // Paints and edits the cells of a DataGrid: asks the cell-colour handler for each painted cell
-// and limits a text editor to the field's size.
+// and limits a text editor to the field's size. It knows the one cell editor open, so the grid
+// can write or drop it before its dataset acts.
 class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -23,12 +26,22 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+
+    // The cell editor open, and the cell it edits; nullptr and an invalid index when none is.
+    QWidget *openEditor() const { return m_editor; }
+    QModelIndex openEditorIndex() const
+    {
+        return m_editor ? QModelIndex(m_editorIndex) : QModelIndex();
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     DatasetTableModel *m_model;
+    mutable QPointer<QWidget> m_editor;
+    mutable QPersistentModelIndex m_editorIndex;
 };
 
 } // namespace kit

@@ -4,6 +4,7 @@
 #include "kit/db/Dataset.h"
 #include "kit/db/Field.h"
 #include "kit/services/FileDialogs.h"
+#include "kit/services/Messages.h"
 
 #include <QDir>
 
@@ -33,7 +34,7 @@ private:
 } // namespace
 
 bool PictureFields::loadFromFile(PictureView &view, Field &blob, const QString &appPath,
-                                 QWidget *dialogParent)
+                                 QWidget *dialogParent, Unreadable unreadable)
 {
     const CurrentDirectoryRestorer restore(appPath);
     const QString path = FileDialogs::instance().openFile(dialogParent,
@@ -41,14 +42,27 @@ bool PictureFields::loadFromFile(PictureView &view, Field &blob, const QString &
     if (path.isEmpty())
         return false;
     view.loadJpegFile(path);
-    if (view.isEmpty())
+    if (view.isEmpty()) {
+        if (unreadable == Unreadable::Reported)
+            Messages::instance().showMessage(unreadableMessage(path));
         return false;
+    }
+    // Encoded before the edit: an edit that inserts a record announces it, and a screen that
+    // shows the new record's (empty) picture in this view would otherwise store nothing.
+    const QByteArray bytes = view.toJpeg();
     Dataset *ds = blob.dataset();
     if (!ds->isEditing())
         ds->edit();
-    blob.setBytes(view.toJpeg());
+    blob.setBytes(bytes);
     ds->post();
     return true;
+}
+
+QString PictureFields::unreadableMessage(const QString &path)
+{
+    return QStringLiteral("The file \"%1\" is not a JPEG picture that can be read. Nothing was "
+                          "stored.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 void PictureFields::show(PictureView &view, const Field &blob)

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace kit {
@@ -20,7 +22,8 @@ inline QSize clientSizeOf(const QSize &outer)
     return outer - QSize(8, 34);
 }
 
-// A font of the design's pixel size.
+// A font of the design's pixel size. The design's point sizes are pixels at 96 dots per inch:
+// 8 points are 11 pixels, 10 points 13, 12 points 16.
 QFont pixelFont(const QString &family, int pixels, bool bold = false);
 
 // Creates nothing; names a child and puts it at its design rectangle.
@@ -31,5 +34,17 @@ W *placed(W *widget, const char *objectName, const QRect &design)
     widget->setGeometry(design);
     return widget;
 }
+
+// A push button at its design rectangle. Enter presses no button of a screen (kit::Screen), so
+// no button is drawn as the one Enter would press either.
+QPushButton *placedButton(QWidget *parent,
+                          const char *objectName,
+                          const QString &caption,
+                          const QRect &design);
+
+// The caption of a control (its buddy), in the control's parent: above the control at its left
+// edge, or on the control's line starting at left. In the control's font, sized to its text.
+QLabel *captionAbove(QWidget *control, const QString &text);
+QLabel *captionBeside(QWidget *control, const QString &text, int left);
 
 } // namespace kit

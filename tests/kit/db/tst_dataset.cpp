@@ -28,6 +28,26 @@ void createDatabase(const QString &path, const QStringList &inserts = {})
         velmora::test::runStatements(path, inserts);
 }
 
+// Moves a dataset as a comma-separated list says: next, prior, first, last, rowN
+// (setCurrentRow(N)) and byN (moveBy(N)).
+void move(Dataset &t, const QString &moves)
+{
+    for (const QString &step : moves.split(u',', Qt::SkipEmptyParts)) {
+        if (step == u"next")
+            t.next();
+        else if (step == u"prior")
+            t.prior();
+        else if (step == u"first")
+            t.first();
+        else if (step == u"last")
+            t.last();
+        else if (step.startsWith(u"row"))
+            t.setCurrentRow(step.mid(3).toInt());
+        else if (step.startsWith(u"by"))
+            t.moveBy(step.mid(2).toInt());
+    }
+}
+
 } // namespace
 
 using velmora::test::fieldDef;
@@ -36,11 +56,13 @@ class tst_Dataset : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
     void positionRules();
+    void positionFlags_data();
+    void positionFlags();
     void emptyDatasetPosition();
     void fieldLookupIgnoresCase();
     void writingWhileBrowsingFails();
@@ -68,6 +90,12 @@ private Q_SLOTS:
     void missingDatabaseIsNotCreated();
     void signalsForControls();
     void removeRecord();
+    void removeWhileEditing_data();
+    void removeWhileEditing();
+    void refreshAfterDeleteElsewhere_data();
+    void refreshAfterDeleteElsewhere();
+    void moveAnnouncedAfterItsFlags_data();
+    void moveAnnouncedAfterItsFlags();
 
 private:
     std::unique_ptr<Table> sopListing(const QString &name = QStringLiteral("tblSOPListing"));
@@ -153,6 +181,42 @@ void tst_Dataset::positionRules()
     QCOMPARE(name->asString(), QStringLiteral("Cooling"));
     QCOMPARE(t->moveBy(-10), -2);
     QCOMPARE(name->asString(), QStringLiteral("Hands"));
+}
+
+void tst_Dataset::positionFlags_data()
+{
+    // Moves over the records Hands, Gloves, Cooling; then the current record and the flags.
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("bof");
+    QTest::addColumn<bool>("eof");
+    QTest::newRow("open") << "" << "Hands" << true << false;
+    QTest::newRow("prior onto the first") << "next,prior" << "Hands" << false << false;
+    QTest::newRow("prior on the first") << "next,prior,prior" << "Hands" << true << false;
+    QTest::newRow("next onto the last") << "last,prior,next" << "Cooling" << false << false;
+    QTest::newRow("next on the last") << "last,prior,next,next" << "Cooling" << false << true;
+    QTest::newRow("moveBy -10 from the last") << "last,by-10" << "Hands" << true << false;
+    QTest::newRow("moveBy -2 from the last") << "last,by-2" << "Hands" << false << false;
+    QTest::newRow("moveBy -1 on the first") << "next,prior,by-1" << "Hands" << true << false;
+    QTest::newRow("moveBy 10 from the first") << "by10" << "Cooling" << false << true;
+    QTest::newRow("moveBy 2 from the first") << "by2" << "Cooling" << false << false;
+    QTest::newRow("moveBy 0 keeps the flags") << "last,by0" << "Cooling" << false << true;
+    QTest::newRow("row 0") << "last,row0" << "Hands" << true << false;
+    QTest::newRow("row 2") << "row2" << "Cooling" << false << false;
+}
+
+void tst_Dataset::positionFlags()
+{
+    QFETCH(QString, moves);
+    QFETCH(QString, current);
+    QFETCH(bool, bof);
+    QFETCH(bool, eof);
+    auto t = sopListing();
+    t->open();
+    move(*t, moves);
+    QCOMPARE(t->fieldByName(QStringLiteral("SOPName"))->asString(), current);
+    QCOMPARE(t->bof(), bof);
+    QCOMPARE(t->eof(), eof);
 }
 
 void tst_Dataset::emptyDatasetPosition()
@@ -612,6 +676,110 @@ void tst_Dataset::removeRecord()
     QVERIFY_THROWS_EXCEPTION(DbError, t->remove());
     t->refresh();
     QVERIFY(t->isEmpty());
+}
+
+void tst_Dataset::removeWhileEditing_data()
+{
+    QTest::addColumn<bool>("inserting");
+    QTest::newRow("record being edited") << false;
+    QTest::newRow("record being inserted") << true;
+}
+
+// A delete in the middle of an edit drops the changes with the record; nothing of them is
+// written, then or later.
+void tst_Dataset::removeWhileEditing()
+{
+    QFETCH(bool, inserting);
+    auto t = sopListing();
+    t->open();
+    t->next();
+    if (inserting)
+        t->insert();
+    else
+        t->edit();
+    Field *name = t->fieldByName(QStringLiteral("SOPName"));
+    name->setAsString(QStringLiteral("Changed"));
+    t->remove();
+    QCOMPARE(t->state(), DatasetState::Browse);
+    QVERIFY(!t->isModified());
+    QCOMPARE(t->recordCount(), inserting ? 3 : 2);
+    QCOMPARE(name->asString(), inserting ? QStringLiteral("Gloves") : QStringLiteral("Cooling"));
+    t->post();
+    t->first();
+    t->refresh();
+    QStringList names;
+    for (; !t->eof(); t->next())
+        names << name->asString();
+    QCOMPARE(names, inserting ? (QStringList{QStringLiteral("Hands"), QStringLiteral("Gloves"),
+                                             QStringLiteral("Cooling")})
+                              : (QStringList{QStringLiteral("Hands"), QStringLiteral("Cooling")}));
+}
+
+void tst_Dataset::refreshAfterDeleteElsewhere_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("bof");
+    QTest::newRow("the first: the next one, now first") << 0 << "Gloves" << true;
+    QTest::newRow("in the middle: the next one") << 1 << "Cooling" << false;
+    QTest::newRow("the last: the one before, now last") << 2 << "Gloves" << false;
+}
+
+// The current record deleted through another component: a refresh makes current the record
+// that took its place.
+void tst_Dataset::refreshAfterDeleteElsewhere()
+{
+    QFETCH(int, row);
+    QFETCH(QString, current);
+    QFETCH(bool, bof);
+    auto t = sopListing();
+    t->open();
+    t->setCurrentRow(row);
+    auto other = sopListing(QStringLiteral("tblOther"));
+    other->open();
+    other->setCurrentRow(row);
+    other->remove();
+    t->refresh();
+    QCOMPARE(t->recordCount(), 2);
+    QCOMPARE(t->currentRow(), std::min(row, 1));
+    QCOMPARE(t->fieldByName(QStringLiteral("SOPName"))->asString(), current);
+    QCOMPARE(t->bof(), bof);
+    QVERIFY(!t->eof());
+}
+
+void tst_Dataset::moveAnnouncedAfterItsFlags_data()
+{
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<bool>("bof");
+    QTest::addColumn<bool>("eof");
+    QTest::newRow("next from the first") << "next" << false << false;
+    QTest::newRow("row 1 from the first") << "row1" << false << false;
+    QTest::newRow("moveBy 1 from the first") << "by1" << false << false;
+    QTest::newRow("last") << "last" << false << true;
+    QTest::newRow("prior from the last") << "last,prior" << false << false;
+    QTest::newRow("row 1 from the last") << "last,row1" << false << false;
+    QTest::newRow("moveBy -1 from the last") << "last,by-1" << false << false;
+    QTest::newRow("first from the last") << "last,first" << true << false;
+    QTest::newRow("row 0 from the last") << "last,row0" << true << false;
+}
+
+// Whoever hears of a move (a navigator enabling its buttons) sees the flags of the new place.
+void tst_Dataset::moveAnnouncedAfterItsFlags()
+{
+    QFETCH(QString, moves);
+    QFETCH(bool, bof);
+    QFETCH(bool, eof);
+    auto t = sopListing();
+    t->open();
+    QList<std::pair<bool, bool>> heard;
+    connect(t.get(), &Dataset::recordMoved, this, [&] { heard << std::pair(t->bof(), t->eof()); });
+    for (const QString &step : moves.split(u',')) {
+        heard.clear();
+        move(*t, step);
+    }
+    QCOMPARE(heard, (QList<std::pair<bool, bool>>{{bof, eof}}));
+    QCOMPARE(t->bof(), bof);
+    QCOMPARE(t->eof(), eof);
 }
 
 QTEST_GUILESS_MAIN(tst_Dataset)

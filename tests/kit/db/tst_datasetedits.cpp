@@ -26,7 +26,7 @@ class tst_DatasetEdits : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -53,6 +53,9 @@ private Q_SLOTS:
     void databaseInFolderWithUrlCharacters();
     void filterLiteralOfAnotherType_data();
     void filterLiteralOfAnotherType();
+    void readOnlyDatabaseDropsTheRefusedChange_data();
+    void readOnlyDatabaseDropsTheRefusedChange();
+    void databaseAtRestKeepsTheRollbackJournal();
 
 private:
     std::unique_ptr<Table> steps(const QString &name = QStringLiteral("tblSOPSteps"));
@@ -591,6 +594,85 @@ void tst_DatasetEdits::filterLiteralOfAnotherType()
     }
     t->refresh();
     QCOMPARE(t->recordCount(), count);
+}
+
+void tst_DatasetEdits::readOnlyDatabaseDropsTheRefusedChange_data()
+{
+    QTest::addColumn<bool>("inserting");
+    QTest::newRow("edit") << false;
+    QTest::newRow("insert") << true;
+}
+
+void tst_DatasetEdits::readOnlyDatabaseDropsTheRefusedChange()
+{
+    // A database that cannot be written at all refuses the change at every try: it is dropped
+    // with the refusal, so that no later move or close posts it again. Any other refusal keeps
+    // the edit for the user to try again or cancel (failedImplicitPostKeepsRange).
+    QFETCH(bool, inserting);
+    auto t = steps();
+    t->open();
+    t->next();
+    const int current = t->fieldByName(QStringLiteral("SOPStepID"))->asInteger();
+    // SQLite refuses writes as it does for a read-only file.
+    m_db->exec(QStringLiteral("PRAGMA query_only = ON"));
+    if (inserting)
+        t->insert();
+    else
+        t->edit();
+    t->fieldByName(QStringLiteral("SortOrder"))->setAsInteger(9);
+    try {
+        t->post();
+        QFAIL("the read-only database took the change");
+    } catch (const DbError &error) {
+        QVERIFY2(error.isReadOnly(), qPrintable(error.message()));
+        QVERIFY2(error.message().startsWith(QStringLiteral("tblSOPSteps: ")),
+                 qPrintable(error.message()));
+    }
+    QCOMPARE(t->state(), DatasetState::Browse);
+    QCOMPARE(t->recordCount(), 5);
+    QCOMPARE(t->fieldByName(QStringLiteral("SOPStepID"))->asInteger(), current);
+    QCOMPARE(t->fieldByName(QStringLiteral("SortOrder"))->asInteger(), 2);
+    t->next();
+    t->refresh();
+    t->close();
+
+    // A refusal for another cause is not taken for it.
+    m_db->exec(QStringLiteral("PRAGMA query_only = OFF"));
+    m_db->exec(QStringLiteral("CREATE TRIGGER Locked BEFORE UPDATE ON SOPSteps "
+                              "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    t->open();
+    t->edit();
+    t->fieldByName(QStringLiteral("SortOrder"))->setAsInteger(9);
+    try {
+        t->post();
+        QFAIL("the trigger let the change through");
+    } catch (const DbError &error) {
+        QVERIFY(!error.isReadOnly());
+    }
+    QCOMPARE(t->state(), DatasetState::Edit);
+}
+
+void tst_DatasetEdits::databaseAtRestKeepsTheRollbackJournal()
+{
+    // Written in WAL mode while connected; left in it, the database could not even be read
+    // from a folder that has since become read-only.
+    auto t = facility();
+    t->open();
+    t->edit();
+    t->fieldByName(QStringLiteral("FacilityName"))->setAsString(QStringLiteral("Diner"));
+    t->post();
+    const QString path = m_db->path();
+    QCOMPARE(velmora::test::queryValue(path, QStringLiteral("PRAGMA journal_mode")).toString(),
+             QStringLiteral("wal"));
+    t.reset();
+    m_db->disconnect();
+    QCOMPARE(velmora::test::queryValue(path, QStringLiteral("PRAGMA journal_mode")).toString(),
+             QStringLiteral("delete"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+             QStringList{QStringLiteral("Velmora.sqlite")});
+    QCOMPARE(velmora::test::queryValue(path, QStringLiteral("SELECT FacilityName FROM Facility"))
+                 .toString(),
+             QStringLiteral("Diner"));
 }
 
 QTEST_GUILESS_MAIN(tst_DatasetEdits)

@@ -9,7 +9,7 @@ class tst_FilterExpression : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void matches_data();
     void matches();
     void invalid_data();

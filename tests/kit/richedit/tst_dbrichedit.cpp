@@ -7,14 +7,23 @@
 #include "kit/richedit/RichEditWindow.h"
 #include "kit/richedit/TabsDialog.h"
 #include "kit/rtf/RtfTextDocument.h"
+#include "kit/services/ScopedService.h"
 #include "kit/services/ScriptedMessages.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <optional>
 
 using kit::DatasetState;
 using kit::DbRichEdit;
@@ -50,6 +59,10 @@ private slots:
     void showsFieldOfCurrentRecord();
     void showsStoredRtfFormatting();
     void typingEntersEditWithoutPosting();
+    void fieldWrittenOnFocusLossOrPost_data();
+    void fieldWrittenOnFocusLossOrPost();
+    void undoNeverTakesTheLoadedTextAway();
+    void undoInEditorWindowKeepsTheText();
     void typingRefusedWithoutAutoEdit();
     void typingIntoEmptyDatasetInserts();
     void queryIsNotEdited();
@@ -58,12 +71,14 @@ private slots:
     void editorWindow();
     void underlinesNeverReachField();
     void tabStopsReachField();
+    void damagedTextIsNeverWrittenBack();
 
 private:
     std::unique_ptr<Table> resultTable(const QString &name);
     QString storedResult(int sopId);
     void type(const QString &text);
 
+    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messages;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<kit::Database> m_db;
     std::unique_ptr<Table> m_table;
@@ -90,7 +105,7 @@ std::unique_ptr<Table> tst_DbRichEdit::resultTable(const QString &name)
 
 void tst_DbRichEdit::init()
 {
-    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    m_messages.emplace();
     m_dir = std::make_unique<QTemporaryDir>();
     const QString path = m_dir->filePath(QStringLiteral("Velmora.sqlite"));
     velmora::test::createDatabaseFromSchema(path);
@@ -120,7 +135,7 @@ void tst_DbRichEdit::cleanup()
     m_table.reset();
     m_db.reset();
     m_dir.reset();
-    kit::Messages::install(nullptr);
+    m_messages.reset();
 }
 
 QString tst_DbRichEdit::storedResult(int sopId)
@@ -168,6 +183,7 @@ void tst_DbRichEdit::showsStoredRtfFormatting()
     // What goes back into the field is RTF again, with the formatting kept.
     m_edit->setTextCursor(c);
     QTest::keyClicks(m_edit.get(), QStringLiteral("!"));
+    QVERIFY(m_edit->updateRecord());
     const QByteArray stored = m_table->fieldByName(QStringLiteral("Result"))->asBytes();
     QVERIFY(stored.startsWith("{\\rtf1"));
     QVERIFY(stored.contains("\\b"));
@@ -179,13 +195,107 @@ void tst_DbRichEdit::typingEntersEditWithoutPosting()
     QCOMPARE(m_table->state(), DatasetState::Browse);
     type(QStringLiteral(" done"));
     QCOMPARE(m_table->state(), DatasetState::Edit);
-    QCOMPARE(textOf(m_table->fieldByName(QStringLiteral("Result"))->asBytes()),
-             QStringLiteral("Result 1 done"));
     QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1 done"));
     QCOMPARE(storedResult(1), QStringLiteral("Result 1"));
     m_table->post();
     QCOMPARE(storedResult(1), QStringLiteral("Result 1 done"));
     QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1 done"));
+}
+
+// Writing a large text as RTF costs far more than a keystroke: the field takes the text when
+// the editor loses the focus or the record is posted, and a move posts rather than drops it.
+void tst_DbRichEdit::fieldWrittenOnFocusLossOrPost_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("focus leaves") << "focus";
+    QTest::newRow("post with the focus inside") << "post";
+    QTest::newRow("move with the focus inside") << "move";
+}
+
+void tst_DbRichEdit::fieldWrittenOnFocusLossOrPost()
+{
+    QFETCH(QString, how);
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    m_edit->setParent(&window);
+    const auto release = qScopeGuard([this] { m_edit->setParent(nullptr); });
+    layout->addWidget(m_edit.get());
+    layout->addWidget(other);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    m_edit->setFocus();
+    const QByteArray before = m_table->fieldByName(QStringLiteral("Result"))->asBytes();
+    QSignalSpy written(m_table.get(), &kit::Dataset::fieldChanged);
+    type(QStringLiteral(" done"));
+    QCOMPARE(m_table->state(), DatasetState::Edit);
+    // Five keystrokes, not one write of the whole text each.
+    QVERIFY2(written.size() <= 1, qPrintable(QString::number(written.size())));
+    QCOMPARE(m_table->fieldByName(QStringLiteral("Result"))->asBytes(), before);
+    if (how == QLatin1String("focus")) {
+        other->setFocus();
+        QTRY_VERIFY(!m_edit->hasFocus());
+        QCOMPARE(textOf(m_table->fieldByName(QStringLiteral("Result"))->asBytes()),
+                 QStringLiteral("Result 1 done"));
+        QCOMPARE(storedResult(1), QStringLiteral("Result 1"));
+        m_table->post();
+    } else if (how == QLatin1String("post")) {
+        m_table->post();
+    } else {
+        m_table->next();
+        QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 2"));
+    }
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+    QCOMPARE(storedResult(1), QStringLiteral("Result 1 done"));
+}
+
+// Loading a text is not a step of the user's: Undo right after it leaves the text alone.
+void tst_DbRichEdit::undoNeverTakesTheLoadedTextAway()
+{
+    m_edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
+    QVERIFY(!m_edit->document()->isUndoAvailable());
+    QTest::mouseClick(m_edit->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(m_edit.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(m_edit.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 1"));
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+    // Nor after moving to another record.
+    m_table->next();
+    QTest::keyClick(m_edit.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Result 2"));
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+}
+
+// The road of the fault: the editor window, a click into the text, Ctrl+Z twice, Save and Exit.
+void tst_DbRichEdit::undoInEditorWindowKeepsTheText()
+{
+    m_edit->show();
+    kit::RichEditWindow *window = m_edit->openEditorWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    RichEdit *inner = window->editor();
+    QAction *undo = window->action(QStringLiteral("undo"));
+    QAction *redo = window->action(QStringLiteral("redo"));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    QTest::mouseClick(inner->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(inner, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(inner, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(inner->toPlainText(), QStringLiteral("Result 1"));
+    QVERIFY(!window->isDocumentModified());
+    // The buttons and menu items follow the document's undo state.
+    QTest::keyClicks(inner, QStringLiteral("ab"));
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    undo->trigger();
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(inner->toPlainText().size(), QStringLiteral("Result 1").size());
+    window->action(QStringLiteral("saveAndExit"))->trigger();
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+    QCOMPARE(textOf(m_table->fieldByName(QStringLiteral("Result"))->asBytes()),
+             QStringLiteral("Result 1"));
 }
 
 void tst_DbRichEdit::typingRefusedWithoutAutoEdit()
@@ -197,6 +307,7 @@ void tst_DbRichEdit::typingRefusedWithoutAutoEdit()
     // Once the screen has put the table into edit, typing goes through.
     m_table->edit();
     type(QStringLiteral("!"));
+    QVERIFY(m_edit->updateRecord());
     QCOMPARE(textOf(m_table->fieldByName(QStringLiteral("Result"))->asBytes()),
              QStringLiteral("Result 1!"));
 }
@@ -209,6 +320,7 @@ void tst_DbRichEdit::typingIntoEmptyDatasetInserts()
     type(QStringLiteral("New"));
     QCOMPARE(m_table->state(), DatasetState::Insert);
     QCOMPARE(m_edit->toPlainText(), QStringLiteral("New"));
+    QVERIFY(m_edit->updateRecord());
     QCOMPARE(textOf(m_table->fieldByName(QStringLiteral("Result"))->asBytes()),
              QStringLiteral("New"));
 }
@@ -297,6 +409,7 @@ void tst_DbRichEdit::underlinesNeverReachField()
     m_edit->liveSpelling()->recheckNow();
     QCOMPARE(m_edit->extraSelections().size(), 1);
     type(QStringLiteral("."));
+    QVERIFY(m_edit->updateRecord());
     const QByteArray bytes = m_table->fieldByName(QStringLiteral("Result"))->asBytes();
     QVERIFY(bytes.startsWith("{\\rtf1"));
     QVERIFY(!bytes.contains("\\ul"));
@@ -353,6 +466,59 @@ void tst_DbRichEdit::tabStopsReachField()
     QCOMPARE(second.text(), QStringLiteral("Total\t12"));
     QCOMPARE(second.blockFormat().tabPositions(),
              QList<QTextOption::Tab>({QTextOption::Tab(480, QTextOption::RightTab)}));
+}
+
+// A text the reader could not read whole shows what could be read, read-only under a notice,
+// and no way of editing writes the shortened text over the stored one.
+void tst_DbRichEdit::damagedTextIsNeverWrittenBack()
+{
+    const QByteArray damaged = "{\\rtf1\\ansi Wash your hands.\\par Rinse \\'zz the sink.\\par}";
+    QTextDocument probe;
+    QVERIFY2(!kit::rtfToDocument(damaged, &probe), "the fixture must read as damaged");
+    m_table->edit();
+    m_table->fieldByName(QStringLiteral("Result"))->setBytes(damaged);
+    m_table->post();
+    m_edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
+    QVERIFY(m_edit->isDamaged());
+    QVERIFY(m_edit->isReadOnly());
+    QVERIFY(m_edit->damagedNotice()->isVisible());
+    QVERIFY(m_edit->damagedNotice()->text().contains(QStringLiteral("could not be read")));
+    QVERIFY(m_edit->toPlainText().startsWith(QStringLiteral("Wash your hands.")));
+
+    // A screen that makes its editor writable does not make this text writable.
+    m_edit->setReadOnly(false);
+    QVERIFY(m_edit->isReadOnly());
+    type(QStringLiteral("x"));
+    QTextCursor(m_edit->document()).insertText(QStringLiteral("Always "));
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+    QVERIFY(m_edit->toPlainText().startsWith(QStringLiteral("Wash your hands.")));
+
+    kit::RichEditWindow *window = m_edit->openEditorWindow();
+    QVERIFY(window->editor()->isReadOnly());
+    auto *why = window->statusBar()->findChild<QLabel *>(QStringLiteral("damagedNotice"));
+    QVERIFY(why);
+    QCOMPARE(why->text(), m_edit->damagedNotice()->text());
+    QTextCursor(window->editor()->document()).insertText(QStringLiteral("z"));
+    window->action(QStringLiteral("saveAndExit"))->trigger();
+    QCOMPARE(m_table->state(), DatasetState::Browse);
+
+    m_table->edit();
+    m_table->post();
+    auto other = resultTable(QStringLiteral("tblOther"));
+    other->open();
+    other->setRange({1});
+    QCOMPARE(other->fieldByName(QStringLiteral("Result"))->asBytes(), damaged);
+
+    // An intact text on the next record is writable again, as the screen asked.
+    m_table->next();
+    QVERIFY(!m_edit->isDamaged());
+    QVERIFY(!m_edit->isReadOnly());
+    QVERIFY(!m_edit->damagedNotice()->isVisible());
+    m_edit->setReadOnly(true);
+    m_table->prior();
+    m_table->next();
+    QVERIFY(m_edit->isReadOnly());
 }
 
 QTEST_MAIN(tst_DbRichEdit)

@@ -1,23 +1,33 @@
 #include "kit/richedit/FindReplaceDialog.h"
+#include "kit/richedit/PageSetupDialog.h"
 #include "kit/richedit/ParagraphDialog.h"
 #include "kit/richedit/RichEdit.h"
 #include "kit/richedit/RichEditWindow.h"
 #include "kit/richedit/RulerBar.h"
 #include "kit/richedit/TabsDialog.h"
+#include "kit/services/ScopedService.h"
 #include "kit/services/ScriptedMessages.h"
+#include "kit/services/ScriptedModalScreens.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
 #include "kit/spell/SpellDialog.h"
+
+#include <SpellSteps.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +35,8 @@
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <optional>
 
 using kit::RichEdit;
 using kit::RichEditWindow;
@@ -40,25 +52,33 @@ private slots:
     void init();
     void cleanup();
     void menuOffersEveryCommand();
+    void loadedTextShowsFromItsBeginning();
     void menuEnabling_data();
     void menuEnabling();
     void cutCopyPaste();
     void bulletToggles();
+    void formatKeysLeaveAReadOnlyTextAlone();
+    void tabInTheEditorAndItsWindow();
     void fontFromDialog();
     void paragraphFromDialog();
+    void paragraphDialogKeepsHangingIndent();
     void tabsFromDialog();
     void tabsDialogKeepsStoredStops();
     void findAndReplace();
     void spellCheckFromMenu();
     void liveSpellingMenuOverUnderlinedWord();
+    void ignoreCarriedIntoEditorWindowAndBack();
     void editorWindowLayout();
     void formatBarFollowsAndFormats();
+    void formatBarShowsTheTextFromTheStart();
+    void formatBarFitsTheWindow();
     void rulerMarkersChangeParagraph();
     void editorWindowClose_data();
     void editorWindowClose();
     void editorWindowKeepsOwnerUndo();
     void editorWindowOfReadOnlyEditor();
     void editorWindowPrints();
+    void editorWindowKeepsItsPage();
     void editorWindowTakesScreenButton();
 
 private:
@@ -66,6 +86,7 @@ private:
     template<typename T>
     T *openedDialog(MA action);
 
+    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messages;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<kit::SpellChecker> m_checker;
     std::unique_ptr<RichEdit> m_edit;
@@ -73,7 +94,7 @@ private:
 
 void tst_RichEdit::init()
 {
-    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    m_messages.emplace();
     m_dir = std::make_unique<QTemporaryDir>();
     m_checker = std::make_unique<kit::SpellChecker>(m_dir->path(),
                                                     kit::SpellChecker::defaultDictionaryBase());
@@ -88,7 +109,7 @@ void tst_RichEdit::cleanup()
     m_edit.reset();
     m_checker.reset();
     m_dir.reset();
-    kit::Messages::install(nullptr);
+    m_messages.reset();
 }
 
 void tst_RichEdit::select(const QString &word)
@@ -189,6 +210,36 @@ void tst_RichEdit::bulletToggles()
     QVERIFY(!m_edit->textCursor().currentList());
 }
 
+// Ctrl+B on a text the user may not change changes nothing.
+void tst_RichEdit::formatKeysLeaveAReadOnlyTextAlone()
+{
+    m_edit->setReadOnly(true);
+    m_edit->selectAll();
+    QTest::keyClick(m_edit.get(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(m_edit.get(), Qt::Key_U, Qt::ControlModifier);
+    QVERIFY(!m_edit->document()->isModified());
+    QTextCursor c(m_edit->document());
+    c.setPosition(1);
+    QVERIFY(c.charFormat().fontWeight() < QFont::DemiBold);
+}
+
+// Tab leaves the editor and Ctrl+Tab types a tab; the editor window, which is for writing,
+// takes Tab as a character.
+void tst_RichEdit::tabInTheEditorAndItsWindow()
+{
+    const QString text = m_edit->toPlainText();
+    m_edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(m_edit.get(), Qt::Key_Tab);
+    QCOMPARE(m_edit->toPlainText(), text);
+    QTest::keyClick(m_edit.get(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(m_edit->toPlainText(), text + u'\t');
+    RichEditWindow *window = m_edit->openEditorWindow();
+    window->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(window->editor(), Qt::Key_Tab);
+    QCOMPARE(window->editor()->toPlainText(), text + QStringLiteral("\t\t"));
+    window->reject();
+}
+
 void tst_RichEdit::fontFromDialog()
 {
     select(QStringLiteral("hands"));
@@ -229,6 +280,24 @@ void tst_RichEdit::paragraphFromDialog()
     QCOMPARE(again->findChild<QComboBox *>(QStringLiteral("alignment"))->currentIndex(), 1);
     again->reject();
     QCOMPARE(m_edit->document()->firstBlock().blockFormat().leftMargin(), 0.0);
+}
+
+// A hanging first line (a negative first-line indent) shows as such when the dialog opens again,
+// and OK keeps it.
+void tst_RichEdit::paragraphDialogKeepsHangingIndent()
+{
+    select(QStringLiteral("sink"));
+    QTextBlockFormat hanging;
+    hanging.setLeftMargin(48);
+    hanging.setTextIndent(-48);
+    m_edit->textCursor().mergeBlockFormat(hanging);
+    auto *dialog = openedDialog<kit::ParagraphDialog>(MA::Paragraph);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("firstLineIndent"))->value(),
+             -0.5);
+    dialog->accept();
+    QCOMPARE(m_edit->document()->lastBlock().blockFormat().textIndent(), -48.0);
+    QCOMPARE(m_edit->document()->lastBlock().blockFormat().leftMargin(), 48.0);
 }
 
 void tst_RichEdit::tabsFromDialog()
@@ -298,13 +367,11 @@ void tst_RichEdit::spellCheckFromMenu()
     m_edit->setPlainText(QStringLiteral("Wash teh hands."));
     m_edit->setSpellChecker(m_checker.get());
     m_checker->learn(QStringLiteral("teh"), QStringLiteral("the"));
-    QSignalSpy opened(m_checker.get(), &kit::SpellChecker::dialogOpened);
-    connect(m_checker.get(), &kit::SpellChecker::dialogOpened, this, [](kit::SpellDialog *d) {
-        QMetaObject::invokeMethod(d, &kit::SpellDialog::change, Qt::QueuedConnection);
-    });
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    screens->steps.push_back(velmora::test::pressInSpellDialog(&kit::SpellDialog::change));
     m_edit->menuAction(MA::SpellCheck)->trigger();
-    QTRY_COMPARE(opened.size(), 1);
-    QTRY_COMPARE(m_edit->toPlainText(), QStringLiteral("Wash the hands."));
+    QTRY_COMPARE(screens->shown.size(), 1);
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash the hands."));
 }
 
 void tst_RichEdit::liveSpellingMenuOverUnderlinedWord()
@@ -325,6 +392,51 @@ void tst_RichEdit::liveSpellingMenuOverUnderlinedWord()
     QCOMPARE(own->objectName(), QStringLiteral("richEditMenu"));
     m_edit->setLiveSpellingEnabled(false);
     QVERIFY(m_edit->extraSelections().isEmpty());
+}
+
+// What the user told live spelling to ignore stays ignored in the editor window, in the spell
+// check run there, and after Save and Exit; what was ignored in the window comes back with it.
+void tst_RichEdit::ignoreCarriedIntoEditorWindowAndBack()
+{
+    m_edit->setPlainText(QStringLiteral("Wash teh hands. Rinse the sope. Dry with a clth."));
+    m_edit->setSpellChecker(m_checker.get());
+    kit::LiveSpelling *live = m_edit->liveSpelling();
+    live->recheckNow();
+    const auto words = [](kit::LiveSpelling *l) {
+        QStringList list;
+        for (const kit::SpellIssue &issue : l->issues())
+            list << issue.word;
+        return list;
+    };
+    QCOMPARE(words(live), (QStringList{"teh", "sope", "clth"}));
+    m_edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
+    QTextCursor at(m_edit->document());
+    at.setPosition(6);
+    std::unique_ptr<QMenu> menu(m_edit->createContextMenu(m_edit->cursorRect(at).center()));
+    QAction *ignore = menu->findChild<QAction *>(QStringLiteral("ignore"));
+    QVERIFY(ignore);
+    ignore->trigger();
+    QCOMPARE(words(live), (QStringList{"sope", "clth"}));
+
+    RichEditWindow *window = m_edit->openEditorWindow();
+    kit::LiveSpelling *inner = window->editor()->liveSpelling();
+    QVERIFY(inner);
+    inner->recheckNow();
+    QCOMPARE(words(inner), (QStringList{"sope", "clth"}));
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    QString first;
+    screens->steps.push_back(velmora::test::noteFirstSpellIssue(&first));
+    window->editor()->checkSpelling();
+    QCOMPARE(first, QStringLiteral("sope"));
+
+    inner->ignoreHere(QStringLiteral("sope"));
+    QTextCursor end(window->editor()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(" Done."));
+    window->action(QStringLiteral("saveAndExit"))->trigger();
+    live->recheckNow();
+    QCOMPARE(words(live), QStringList{"clth"});
 }
 
 void tst_RichEdit::editorWindowLayout()
@@ -384,6 +496,64 @@ void tst_RichEdit::formatBarFollowsAndFormats()
     QVERIFY(wash.charFormat().fontItalic());
     QCOMPARE(m_edit->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
+}
+
+// The format bar shows the format where the caret stands as soon as the window opens, not the
+// default font until the first click.
+void tst_RichEdit::formatBarShowsTheTextFromTheStart()
+{
+    const QString family = QFontDatabase::families().contains(QStringLiteral("DejaVu Serif"))
+                               ? QStringLiteral("DejaVu Serif")
+                               : QFontDatabase::families().value(0);
+    m_edit->setRtf(QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 %1;}}\\f0\\fs28\\b Wash"
+                                  " your hands.\\par}")
+                       .arg(family)
+                       .toLatin1());
+    m_edit->show();
+    RichEditWindow *window = m_edit->openEditorWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *name = window->findChild<QFontComboBox *>(QStringLiteral("fontName"));
+    auto *size = window->findChild<QComboBox *>(QStringLiteral("fontSize"));
+    QCOMPARE(name->currentFont().family(), family);
+    QCOMPARE(size->currentText(), QStringLiteral("14"));
+    QVERIFY(window->action(QStringLiteral("bold"))->isChecked());
+    // What is typed there takes the text's format, too.
+    QTest::keyClicks(window->editor(), QStringLiteral("A"));
+    QTextCursor typed(window->editor()->document());
+    typed.setPosition(1);
+    QCOMPARE(typed.charFormat().font().family(), family);
+    QCOMPARE(typed.charFormat().fontWeight(), int(QFont::Bold));
+    window->reject();
+    // And in the editor itself, right after its text was set.
+    QTest::keyClicks(m_edit.get(), QStringLiteral("B"));
+    typed = QTextCursor(m_edit->document());
+    typed.setPosition(1);
+    QCOMPARE(typed.charFormat().fontPointSize(), 14.0);
+}
+
+// At the size the window opens with, every button of the format bar is on the bar, none behind
+// its overflow arrow.
+void tst_RichEdit::formatBarFitsTheWindow()
+{
+    RichEditWindow *window = m_edit->openEditorWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QToolBar *bar = window->formatBar();
+    for (const char *name : {"alignLeft", "alignCenter", "alignRight", "alignJustify"}) {
+        QWidget *button = bar->widgetForAction(window->action(QString::fromLatin1(name)));
+        QVERIFY2(button && button->isVisible(), name);
+    }
+    QWidget *bullet = bar->widgetForAction(window->editor()->menuAction(MA::Bullet));
+    QVERIFY(bullet && bullet->isVisible());
+    QVERIFY(bullet->geometry().right() <= bar->width());
+    window->reject();
+    // Also at the size a screen asks for ("SOP Help File", 800 x 400).
+    m_edit->setEditorWindowSize(QSize(800, 400));
+    window = m_edit->openEditorWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    bullet = window->formatBar()->widgetForAction(window->editor()->menuAction(MA::Bullet));
+    QVERIFY(bullet && bullet->isVisible());
+    QCOMPARE(window->height(), 400);
+    window->reject();
 }
 
 void tst_RichEdit::rulerMarkersChangeParagraph()
@@ -494,6 +664,55 @@ void tst_RichEdit::editorWindowPrints()
     window->reject();
 }
 
+// Landscape and 25 mm margins chosen in the page set-up stay chosen: the set-up opens on them
+// again, prints and PDF files come out on that page, and the next window starts with it.
+void tst_RichEdit::editorWindowKeepsItsPage()
+{
+    RichEditWindow *window = m_edit->openEditorWindow();
+    const auto openSetup = [window] {
+        window->action(QStringLiteral("pageSetup"))->trigger();
+        const auto dialogs = window->findChildren<kit::PageSetupDialog *>();
+        for (kit::PageSetupDialog *dialog : dialogs) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+        return static_cast<kit::PageSetupDialog *>(nullptr);
+    };
+    kit::PageSetupDialog *setup = openSetup();
+    QVERIFY(setup);
+    const double mm25 = setup->unit() == QPageLayout::Inch ? 25 / 25.4 : 25;
+    setup->findChild<QRadioButton *>(QStringLiteral("landscape"))->setChecked(true);
+    for (const char *name : {"marginLeft", "marginTop", "marginRight", "marginBottom"})
+        setup->findChild<QDoubleSpinBox *>(QString::fromLatin1(name))->setValue(mm25);
+    setup->accept();
+
+    setup = openSetup();
+    QVERIFY(setup);
+    QVERIFY(setup->findChild<QRadioButton *>(QStringLiteral("landscape"))->isChecked());
+    QCOMPARE(setup->findChild<QDoubleSpinBox *>(QStringLiteral("marginTop"))->value(), mm25);
+    setup->reject();
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = m_dir->filePath(QStringLiteral("landscape.pdf"));
+    printer.setOutputFileName(file);
+    window->print(&printer);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    QVERIFY(qAbs(printer.pageLayout().margins(QPageLayout::Millimeter).left() - 25) < 0.2);
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([\\d.]+) ([\\d.]+)\\]"));
+    const QRegularExpressionMatch page = box.match(QString::fromLatin1(pdf.readAll()));
+    QVERIFY(page.hasMatch());
+    QVERIFY2(page.captured(1).toDouble() > page.captured(2).toDouble(),
+             qPrintable(page.captured(0)));
+    window->reject();
+
+    RichEditWindow *next = m_edit->openEditorWindow();
+    QCOMPARE(next->pageLayout().orientation(), QPageLayout::Landscape);
+    next->reject();
+}
+
 void tst_RichEdit::editorWindowTakesScreenButton()
 {
     RichEditWindow *window = m_edit->openEditorWindow();
@@ -504,6 +723,30 @@ void tst_RichEdit::editorWindowTakesScreenButton()
     const qsizetype redo = actions.indexOf(window->action(QStringLiteral("redo")));
     QCOMPARE(actions.indexOf(placed), redo + 1);
     window->reject();
+}
+
+// A long text loaded into a shown editor is read from its first line, however it was scrolled.
+void tst_RichEdit::loadedTextShowsFromItsBeginning()
+{
+    RichEdit edit;
+    edit.resize(300, 120);
+    edit.show();
+    QByteArray rtf("{\\rtf1\\ansi ");
+    for (int i = 0; i < 200; ++i)
+        rtf += "Line " + QByteArray::number(i) + "\\par ";
+    rtf += '}';
+    edit.moveCursor(QTextCursor::End);
+    QVERIFY(edit.setRtf(rtf));
+    QCOMPARE(edit.textCursor().position(), 0);
+    QApplication::processEvents();
+    QCOMPARE(edit.verticalScrollBar()->value(), 0);
+    // Loaded again while scrolled to its end: back at the top.
+    edit.moveCursor(QTextCursor::End);
+    edit.ensureCursorVisible();
+    QVERIFY(edit.verticalScrollBar()->value() > 0);
+    QVERIFY(edit.setRtf(rtf));
+    QApplication::processEvents();
+    QCOMPARE(edit.verticalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(tst_RichEdit)

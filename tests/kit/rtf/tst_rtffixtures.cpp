@@ -159,9 +159,11 @@ void tst_RtfFixtures::lists()
 {
     QFETCH(QString, file);
     const RtfDocument doc = load(file);
-    QCOMPARE(rtfPlainText(doc).remove(u' '),
-             u"Beforeyoustart:\nWashhands\nPutongloves\nSingleuseonly\nTiebackhair\nSteps:\n"
-             "Clean\nRinse\nSanitize\n"_qs);
+    // The labels as LibreOffice's text export shows them: indented by level.
+    QCOMPARE(rtfPlainText(doc),
+             u"Before you start:\n    \u2022 Wash hands \n    \u2022 Put on gloves \n"
+             "        \u2022 Single use only\n    \u2022 Tie back hair \nSteps:\n    1. Clean \n"
+             "    2. Rinse \n    3. Sanitize \n"_qs);
     const auto format = [&](int i) { return paragraph(doc, i).format; };
     QCOMPARE(format(0).listStyle, RtfListStyle::None);
     for (const int i : {1, 2, 4}) {

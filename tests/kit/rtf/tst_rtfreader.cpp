@@ -23,9 +23,11 @@ private slots:
     void colourAndFontIndexesOutOfRange();
     void deepNesting();
     void hugeInputsStayBounded();
-    void paragraphCap_data();
-    void paragraphCap();
+    void memoryCap_data();
+    void memoryCap();
     void fontTableWithoutGroups();
+    void plainText_data();
+    void plainText();
     void pictures();
 };
 
@@ -48,12 +50,13 @@ void tst_RtfReader::text_data()
     QTest::newRow("plain") << rtf("Hello world\\par") << u"Hello world\n"_qs << false;
     QTest::newRow("last paragraph without par") << rtf("a\\par b") << u"a\nb\n"_qs << false;
     QTest::newRow("empty input") << QByteArray() << QString() << false;
-    QTest::newRow("not rtf") << QByteArray("just text") << u"just text\n"_qs << true;
+    // A stored text that is not RTF is plain text, read whole.
+    QTest::newRow("not rtf") << QByteArray("just text") << u"just text\n"_qs << false;
     QTest::newRow("cr lf ignored") << rtf("a\r\nb\\par") << u"ab\n"_qs << false;
     QTest::newRow("escaped symbols")
         << rtf("\\{x\\}\\\\ a\\~b\\-c\\_d\\emdash\\endash\\lquote\\rdblquote\\bullet\\par")
         << u"{x}\\ a\u00a0bc\u2011d\u2014\u2013\u2018\u201d\u2022\n"_qs << false;
-    QTest::newRow("tab and line") << rtf("a\\tab b\\line c\\par") << u"a\tb c\n"_qs << false;
+    QTest::newRow("tab and line") << rtf("a\\tab b\\line c\\par") << u"a\tb\nc\n"_qs << false;
     QTest::newRow("control word delimiter") << rtf("\\b bold\\b0  two\\par")
                                             << u"bold two\n"_qs << false;
     // \uc scoping and fallback skipping
@@ -140,7 +143,30 @@ void tst_RtfReader::text_data()
     QTest::newRow("huge parameters")
         << rtf("\\fs99999999999999\\li-99999999999999\\uc99999999999\\u99999999999999 "
                "\\cf-5\\f-7 x\\par")
-        << u"\uffff\n"_qs << false;
+        << u"\ufffd\n"_qs << true;
+    // \u takes a signed 16-bit number: anything else is damage, shown as U+FFFD.
+    QTest::newRow("u beyond 65535") << rtf("a\\u70000?b\\par") << u"a\ufffdb\n"_qs << true;
+    QTest::newRow("u below -32768") << rtf("a\\u-70000?b\\par") << u"a\ufffdb\n"_qs << true;
+    QTest::newRow("u int max") << rtf("a\\u2147483647?b\\par") << u"a\ufffdb\n"_qs << true;
+    QTest::newRow("u 65535 in range") << rtf("a\\u65535?b\\par") << u"a\uffffb\n"_qs << false;
+    QTest::newRow("u zero dropped") << rtf("a\\u0?b\\par") << u"ab\n"_qs << true;
+    QTest::newRow("bin negative") << rtf("a\\bin-5 b\\par") << u"ab\n"_qs << true;
+    // Paragraph ends
+    QTest::newRow("sect ends a paragraph") << rtf("a\\sect b\\par") << u"a\nb\n"_qs << false;
+    QTest::newRow("backslash newline ends a paragraph")
+        << rtf("a\\\nb\\\r\nc\\par") << u"a\nb\nc\n"_qs << false;
+    QTest::newRow("page break ends a paragraph") << rtf("a\\page b\\par") << u"a\nb\n"_qs
+                                                 << false;
+    // Raw bytes: the code page, unless they are UTF-8 that the code page would garble.
+    QTest::newRow("raw utf-8") << rtf("caf\xc3\xa9 na\xc3\xafve \xe2\x82\xac" "5\\par")
+                               << u"caf\u00e9 na\u00efve \u20ac5\n"_qs << false;
+    QTest::newRow("raw utf-8 beside a cp1251 font")
+        << rtf("\\f1 \xd0\x9f\xd1\x80\xd0\xb8 \\'cf\\par") << u"\u041f\u0440\u0438 \u041f\n"_qs
+        << false;
+    QTest::newRow("raw cp1251 that is no utf-8")
+        << rtf("\\f1 \xcf\xf0\xe8\\par") << u"\u041f\u0440\u0438\n"_qs << false;
+    QTest::newRow("raw utf-8 in a font name")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Caf\xc3\xa9;}}x\\par}") << u"x\n"_qs << false;
 }
 
 void tst_RtfReader::text()
@@ -157,14 +183,14 @@ void tst_RtfReader::characterFormat()
 {
     const RtfReadResult result = RtfReader::read(
         rtf("\\fs28 n{\\b b{\\i bi}}{\\ul u\\ulnone n}{\\strike s}{\\super p}{\\sub q}"
-            "{\\cf1 red}{\\highlight2 hl}{\\cb1 cb}{\\f1 cyr}\\b x\\plain y\\par"));
+            "{\\cf1 red}{\\highlight2 hl}{\\cb1 cb}{\\f1 cyr}\\b x\\plain y{\\i\\fs40\\fs z}\\par"));
     QVERIFY(!result.damaged);
     const auto &runs = std::get<RtfParagraph>(result.document.blocks.at(0)).runs;
     QStringList texts;
     for (const RtfRun &run : runs)
         texts << run.text;
     QCOMPARE(texts, QStringList({"n", "b", "bi", "u", "n", "s", "p", "q", "red", "hl", "cb",
-                                 "cyr", "x", "y"}));
+                                 "cyr", "x", "y", "z"}));
     QCOMPARE(runs[0].format.halfPoints, 28);
     QCOMPARE(runs[0].format.font, u"Arial"_qs);
     QVERIFY(runs[1].format.bold && !runs[1].format.italic);
@@ -182,6 +208,8 @@ void tst_RtfReader::characterFormat()
     QCOMPARE(runs[12].format.halfPoints, 28);
     QVERIFY(!runs[13].format.bold);
     QCOMPARE(runs[13].format.halfPoints, 24);
+    // \fs without a number is the default size, 12 points.
+    QCOMPARE(runs[14].format.halfPoints, 24);
 }
 
 void tst_RtfReader::groupScopedParagraphProperties()
@@ -329,55 +357,88 @@ void tst_RtfReader::hugeInputsStayBounded()
     QCOMPARE(rtfPlainText(result.document), u"x\n"_qs);
 }
 
-void tst_RtfReader::paragraphCap_data()
+void tst_RtfReader::memoryCap_data()
 {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("word");      // repeated after the head
     QTest::addColumn<int>("repeats");
-    QTest::addColumn<QByteArray>("tail");
-    QTest::addColumn<int>("paragraphs");
     QTest::addColumn<bool>("damaged");
 
-    const int cap = RtfReader::maxParagraphs;
+    // Each of these costs the model far more than its bytes in the file: a short one reads
+    // whole, a long one stops at the memory budget.
     const QByteArray par = "\\par ";
-    QTest::newRow("par up to the cap") << QByteArray() << par << cap << QByteArray() << cap
-                                       << false;
-    QTest::newRow("text after the last par kept")
-        << QByteArray() << par << cap << QByteArray("x") << cap << true;
-    QTest::newRow("par past the cap") << QByteArray() << par << cap + 1000 << QByteArray() << cap
-                                      << true;
-    QTest::newRow("table paragraphs past the cap")
-        << QByteArray() << QByteArray("\\intbl\\par ") << cap + 1000 << QByteArray() << cap
-        << true;
-    // The cap reached by a cell's end: no cell is kept without its paragraph.
-    QTest::newRow("one-cell rows past the cap")
-        << QByteArray() << QByteArray("\\cell\\row ") << cap + 1000 << QByteArray() << cap
-        << true;
+    QTest::newRow("empty paragraphs, short") << QByteArray() << par << 10000 << false;
+    QTest::newRow("empty paragraphs, long") << QByteArray() << par << 200000 << true;
+    QTest::newRow("table paragraphs, long")
+        << QByteArray() << QByteArray("\\intbl\\par ") << 200000 << true;
+    QTest::newRow("one-cell rows, long")
+        << QByteArray() << QByteArray("\\cell\\row ") << 200000 << true;
     // Reached inside a cell: the cell's earlier paragraph is kept, in a row of its own.
-    QTest::newRow("two-paragraph cells past the cap")
-        << QByteArray("x\\par ") << QByteArray("\\intbl a\\par b\\cell\\row ") << cap / 2 + 1000
-        << QByteArray() << cap << true;
+    QTest::newRow("two-paragraph cells, long")
+        << QByteArray("x\\par ") << QByteArray("\\intbl a\\par b\\cell\\row ") << 100000
+        << true;
+    QTest::newRow("formatted runs, short") << QByteArray() << QByteArray("{\\b x}") << 10000
+                                           << false;
+    QTest::newRow("formatted runs, long") << QByteArray() << QByteArray("\\b x\\b0 y")
+                                          << 200000 << true;
 }
 
-void tst_RtfReader::paragraphCap()
+void tst_RtfReader::memoryCap()
 {
-    // A pile of empty paragraphs costs far more in the model than in the file: what is kept
-    // stops at the cap, and what is kept reads back as it is.
+    // What is kept stops at the budget (tst_rtfmemory measures it) and is whole: a text that
+    // fits reads back as it is, and one cut at the budget gives a document that writes and
+    // reads back, up to the same budget.
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, word);
     QFETCH(int, repeats);
-    QFETCH(QByteArray, tail);
-    QFETCH(int, paragraphs);
     QFETCH(bool, damaged);
-    const QByteArray input = "{\\rtf1 " + head + word.repeated(repeats) + tail + '}';
+    const QByteArray input = "{\\rtf1 " + head + word.repeated(repeats) + '}';
     const RtfReadResult result = RtfReader::read(input);
-    int count = 0;
-    result.document.forEachParagraph([&](const RtfParagraph &) { ++count; });
-    QCOMPARE(count, paragraphs);
     QCOMPARE(result.damaged, damaged);
+    QVERIFY(!result.document.blocks.isEmpty());
     const RtfReadResult again = RtfReader::read(RtfWriter::write(result.document));
-    QVERIFY(!again.damaged);
-    QVERIFY(again.document == result.document);
+    if (!damaged) {
+        QVERIFY(!again.damaged);
+        QVERIFY(again.document == result.document);
+        return;
+    }
+    QVERIFY(again.document.blocks.size() <= result.document.blocks.size());
+    QVERIFY(rtfPlainText(result.document).startsWith(rtfPlainText(again.document).chopped(1)));
+}
+
+void tst_RtfReader::plainText_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("paragraphs");
+
+    // A text stored as typed: its characters, braces and backslashes included, one paragraph
+    // per line.
+    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 na\xc3\xafve \xe2\x82\xac" "5")
+                           << QStringList{u"caf\u00e9 na\u00efve \u20ac5"_qs};
+    QTest::newRow("windows-1252") << QByteArray("caf\xe9 \x80" "5")
+                                  << QStringList{u"caf\u00e9 \u20ac5"_qs};
+    QTest::newRow("rtf-like characters") << QByteArray("a {b} \\par c\\")
+                                         << QStringList{u"a {b} \\par c\\"_qs};
+    QTest::newRow("lines") << QByteArray("one\r\ntwo\rthree\n\nfive\n")
+                           << QStringList{u"one"_qs, u"two"_qs, u"three"_qs, QString(),
+                                          u"five"_qs};
+    QTest::newRow("tabs kept, control characters dropped")
+        << QByteArray("a\tb\x01\0c", 6) << QStringList{u"a\tbc"_qs};
+    QTest::newRow("byte order mark before rtf") << QByteArray("\xef\xbb\xbf{\\rtf1 x\\par}")
+                                                << QStringList{u"x"_qs};
+}
+
+void tst_RtfReader::plainText()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, paragraphs);
+    const RtfReadResult result = RtfReader::read(input);
+    QVERIFY(!result.damaged);
+    QStringList found;
+    result.document.forEachParagraph([&](const RtfParagraph &p) { found << p.text(); });
+    QCOMPARE(found, paragraphs);
+    // Written as RTF, as a re-font does, it keeps every character.
+    QCOMPARE(RtfReader::read(RtfWriter::write(result.document)).document, result.document);
 }
 
 void tst_RtfReader::fontTableWithoutGroups()

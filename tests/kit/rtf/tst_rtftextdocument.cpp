@@ -1,3 +1,4 @@
+#include "RtfDocumentBuilder.h"
 #include "RtfReader.h"
 #include "RtfTextDocument.h"
 #include "RtfText.h"
@@ -30,6 +31,11 @@ private slots:
     void pastedImageIsStoredAsPng();
     void libreOfficeFilesThroughTheEditor_data();
     void libreOfficeFilesThroughTheEditor();
+    void mergedCellsInTheEditor();
+    void editorListsHangTheirLabels();
+    void pageSetupWithTheDocument();
+    void pageLayouts_data();
+    void pageLayouts();
 };
 
 static QTextCharFormat charAt(const QTextDocument &doc, int position)
@@ -102,6 +108,32 @@ void tst_RtfTextDocument::documentRoundTrip_data()
     QTest::newRow("table first and last")
         << head + "\\trowd\\cellx1500\\intbl a\\cell\\row\\pard\\par"
                   "\\trowd\\cellx1500\\intbl b\\cell\\row}";
+    QTest::newRow("merged cells")
+        << head + "\\trowd\\trleft-108\\clvmgf\\cellx1500\\cellx4500\\intbl tall\\cell b\\cell"
+                  "\\row\\trowd\\trleft-108\\clvmrg\\cellx1500\\cellx3000\\cellx4500\\intbl\\cell"
+                  " c\\cell d\\cell\\row\\pard after\\par}";
+    QTest::newRow("nested tables")
+        << head + "\\trowd\\cellx3000\\cellx5000\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
+                  "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl after"
+                  "\\cell\\pard\\intbl\\itap2 z\\nestcell{\\*\\nesttableprops\\trowd\\cellx900"
+                  "\\nestrow}\\pard\\intbl\\cell\\row\\pard\\par}";
+    QTest::newRow("cell borders")
+        << head + "\\trowd\\clbrdrb\\brdrs\\brdrw30\\cellx1500\\clbrdrt\\brdrhair\\clbrdrl"
+                  "\\brdrs\\brdrw20\\cellx3000\\intbl a\\cell b\\cell\\row"
+                  "\\trowd\\cellx1500\\cellx3000\\intbl c\\cell d\\cell\\row}";
+    QTest::newRow("list labels")
+        << head + "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat5"
+                  "{\\leveltext\\'03(\\'00);}}{\\listlevel\\levelnfc23{\\leveltext\\'01\\u10003 ?;}"
+                  "\\f1}{\\listlevel\\levelnfc2{\\leveltext\\'04\\'00.\\'02.;}}\\listid1}}"
+                  "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                  "\\pard\\ls1\\li720\\fi-360 five\\par\\pard\\ls1\\ilvl1\\li360\\fi0 tick\\par"
+                  "\\pard\\ls1\\ilvl2\\li2000\\fi-500 deep\\par}";
+    QTest::newRow("links, capitals, page breaks")
+        << head + "{\\field{\\*\\fldinst HYPERLINK \"https://x.org/\"}{\\fldrslt {\\ul link}}}"
+                  "{\\scaps small}{\\caps all}\\page next\\par}";
+    QTest::newRow("page set-up")
+        << head + "\\paperw16838\\paperh11906\\margl567\\margr567\\margt850\\margb850"
+                  "\\landscape x\\par}";
 }
 
 void tst_RtfTextDocument::documentRoundTrip()
@@ -117,11 +149,17 @@ void tst_RtfTextDocument::documentRoundTrip()
     QCOMPARE(back.document.blocks.size(), model.blocks.size());
     for (qsizetype i = 0; i < model.blocks.size(); ++i) {
         if (back.document.blocks[i] != model.blocks[i]) {
-            qWarning() << "block" << i << "differs:" << RtfWriter::write({{model.blocks[i]}})
-                       << RtfWriter::write({{back.document.blocks[i]}});
+            RtfDocument expected;
+            expected.blocks = {model.blocks[i]};
+            RtfDocument found;
+            found.blocks = {back.document.blocks[i]};
+            qWarning() << "block" << i << "differs:" << RtfWriter::write(expected)
+                       << RtfWriter::write(found);
             QFAIL("block differs");
         }
     }
+    QCOMPARE(back.document.lists, model.lists);
+    QCOMPARE(back.document.page, model.page);
     QTextDocument again;
     rtfToDocument(out, &again);
     QCOMPARE(documentToRtf(again), out);
@@ -139,7 +177,8 @@ void tst_RtfTextDocument::editorDocumentToRtf()
     const RtfReadResult back = RtfReader::read(rtf);
     QVERIFY(!back.damaged);
     QCOMPARE(rtfPlainText(back.document),
-             u"Title blue\nfirst\nsecond\none\na\tb\nend caf\u00e9\n"_qs);
+             u"Title blue\n    \u2022 first\n    \u2022 second\n    1. one\na\tb\n"
+             "end caf\u00e9\n"_qs);
     const auto &blocks = back.document.blocks;
     const auto &title = std::get<RtfParagraph>(blocks[0]);
     QCOMPARE(title.format.alignment, RtfAlignment::Center);
@@ -269,6 +308,10 @@ void tst_RtfTextDocument::libreOfficeFilesThroughTheEditor_data()
     QTest::newRow("table") << u"lo-table.rtf"_qs << 1 << 0 << 0;
     QTest::newRow("lists") << u"lo-lists.rtf"_qs << 0 << 7 << 0;
     QTest::newRow("picture") << u"lo-picture.rtf"_qs << 0 << 0 << 1;
+    QTest::newRow("list levels") << u"lo-levels.rtf"_qs << 0 << 12 << 0;
+    QTest::newRow("bullets and numbering") << u"lo-bullets.rtf"_qs << 0 << 12 << 0;
+    QTest::newRow("merged cells") << u"lo-merged.rtf"_qs << 3 << 0 << 0;
+    QTest::newRow("page") << u"lo-page.rtf"_qs << 0 << 0 << 0;
 }
 
 void tst_RtfTextDocument::libreOfficeFilesThroughTheEditor()
@@ -305,7 +348,170 @@ void tst_RtfTextDocument::libreOfficeFilesThroughTheEditor()
     const RtfDocument original = RtfReader::read(rtf).document;
     const RtfDocument stored = RtfReader::read(documentToRtf(doc)).document;
     QCOMPARE(rtfPlainText(stored), rtfPlainText(original));
-    QCOMPARE(stored, original);
+    QCOMPARE(stored.blocks, original.blocks);
+    QCOMPARE(stored.lists, original.lists);
+    QCOMPARE(stored.page, original.page);
+}
+
+void tst_RtfTextDocument::mergedCellsInTheEditor()
+{
+    QFile file(QStringLiteral(RTF_TEST_DATA "/lo-merged.rtf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    QVERIFY(rtfToDocument(file.readAll(), &doc));
+    QList<QTextTable *> tables;
+    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            tables.append(table);
+    }
+    QCOMPARE(tables.size(), 3);
+    // Cells merged across and down are QTextTable's spans, not cells shifted along the row.
+    QTextTable *log = tables[0];
+    QCOMPARE(log->columns(), 3);
+    QCOMPARE(log->cellAt(0, 0).columnSpan(), 2);
+    QCOMPARE(log->cellAt(0, 2).firstCursorPosition().block().text(), u"Checks"_qs);
+    QCOMPARE(log->cellAt(1, 0).rowSpan(), 2);
+    QCOMPARE(log->cellAt(2, 1).firstCursorPosition().block().text(), u"Batch 2"_qs);
+    // The table inside a cell stays a table.
+    const QTextTableCell checks = log->cellAt(1, 2);
+    QTextTable *inner = nullptr;
+    for (auto it = checks.begin(); !it.atEnd(); ++it)
+        inner = inner ? inner : qobject_cast<QTextTable *>(it.currentFrame());
+    QVERIFY(inner);
+    QCOMPARE(inner->rows(), 2);
+    QCOMPARE(inner->cellAt(1, 1).firstCursorPosition().block().text(), u"41 \u00b0F"_qs);
+    // No grid for the tables that had none: a line under the header at most.
+    for (QTextTable *table : {tables[1], tables[2]}) {
+        QCOMPARE(table->format().border(), 0.0);
+        const QTextTableCellFormat body =
+            table->cellAt(table->rows() - 1, 0).format().toTableCellFormat();
+        QCOMPARE(body.bottomBorderStyle(), QTextFrameFormat::BorderStyle_None);
+    }
+    const QTextTableCellFormat header = tables[2]->cellAt(0, 1).format().toTableCellFormat();
+    QCOMPARE(header.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    QCOMPARE(header.topBorderStyle(), QTextFrameFormat::BorderStyle_None);
+}
+
+void tst_RtfTextDocument::editorListsHangTheirLabels()
+{
+    // Lists as the editor makes them: under a line with tab stops (the new block takes them
+    // over), and a bulleted list inside a numbered one.
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextBlockFormat tabs;
+    tabs.setTabPositions({QTextOption::Tab(288, QTextOption::LeftTab)});
+    cursor.setBlockFormat(tabs);
+    cursor.insertText(u"Item\tQty"_qs);
+    cursor.insertBlock();
+    cursor.insertText(u"bullet"_qs);
+    cursor.createList(QTextListFormat::ListDisc);
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.insertText(u"one"_qs);
+    cursor.createList(QTextListFormat::ListDecimal);
+    cursor.insertBlock();
+    cursor.insertText(u"sub"_qs);
+    QTextListFormat sub;
+    sub.setStyle(QTextListFormat::ListLowerAlpha);
+    sub.setIndent(2);
+    cursor.createList(sub);
+    cursor.insertBlock();
+    cursor.insertText(u"two"_qs);
+    doc.firstBlock().next().next().textList()->add(cursor.block());
+    cursor.insertBlock();
+    cursor.insertText(u"dot"_qs);
+    QTextListFormat dots;
+    dots.setStyle(QTextListFormat::ListCircle);
+    dots.setIndent(2);
+    cursor.createList(dots);
+    const RtfReadResult back = RtfReader::read(documentToRtf(doc));
+    QVERIFY(!back.damaged);
+    // The label hangs in front of the text, ahead of any tab stop of the paragraph.
+    const RtfParagraphFormat bullet = std::get<RtfParagraph>(back.document.blocks[1]).format;
+    QCOMPARE(bullet.leftIndent, 600);
+    QCOMPARE(bullet.firstLineIndent, -RtfDocumentBuilder::listHang);
+    QCOMPARE(bullet.tabStops.size(), 1);
+    QCOMPARE(rtfPlainText(back.document),
+             u"Item\tQty\n    \u2022 bullet\n    1. one\n        a. sub\n    2. two\n"
+             "        \u25e6 dot\n"_qs);
+    // The circles under "two" are a list of their own, not more letters of "sub"'s.
+    const auto format = [&](int i) {
+        return std::get<RtfParagraph>(back.document.blocks[i]).format;
+    };
+    QCOMPARE(format(5).listStyle, RtfListStyle::Bullet);
+    QCOMPARE(format(5).listLevel, 1);
+    QVERIFY(format(5).listId != format(3).listId);
+    QCOMPARE(format(4).listId, format(2).listId);
+    QCOMPARE(format(3).listId, format(2).listId);
+}
+
+void tst_RtfTextDocument::pageSetupWithTheDocument()
+{
+    RtfDocument model;
+    model.addParagraph(u"log"_qs);
+    RtfPageSetup landscape = RtfPageSetup::letter().turned();
+    landscape.setMargins(720);
+    model.page = landscape;
+    QTextDocument doc;
+    QVERIFY(rtfToDocument(RtfWriter::write(model), &doc));
+    QCOMPARE(documentPageSetup(doc), std::optional(landscape));
+    // Reading the page is part of reading the text: no step of its own to undo.
+    const int steps = doc.availableUndoSteps();
+    QTextDocument without;
+    QVERIFY(rtfToDocument("{\\rtf1 log\\par}", &without));
+    QCOMPARE(steps, without.availableUndoSteps());
+    // Typing keeps it; the text written again carries it.
+    QTextCursor(&doc).insertText(u"Cooling "_qs);
+    QCOMPARE(RtfReader::read(documentToRtf(doc)).document.page, std::optional(landscape));
+    // A page given when writing wins; the document's own stays.
+    const RtfPageSetup a4 = RtfPageSetup::a4();
+    QCOMPARE(RtfReader::read(documentToRtf(doc, a4)).document.page, std::optional(a4));
+    QCOMPARE(documentPageSetup(doc), std::optional(landscape));
+    // A text without a page set-up leaves none behind.
+    QVERIFY(rtfToDocument("{\\rtf1 x\\par}", &doc));
+    QCOMPARE(documentPageSetup(doc), std::nullopt);
+    QVERIFY(!documentToRtf(doc).contains("\\paperw"));
+    setDocumentPageSetup(&doc, a4);
+    QCOMPARE(documentPageSetup(doc), std::optional(a4));
+    setDocumentPageSetup(&doc, std::nullopt);
+    QCOMPARE(documentPageSetup(doc), std::nullopt);
+}
+
+void tst_RtfTextDocument::pageLayouts_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("Letter") << int(QPageSize::Letter) << false << 12240 << 15840;
+    QTest::newRow("Letter landscape") << int(QPageSize::Letter) << true << 15840 << 12240;
+    QTest::newRow("A4") << int(QPageSize::A4) << false << 11906 << 16838;
+    QTest::newRow("A4 landscape") << int(QPageSize::A4) << true << 16838 << 11906;
+    QTest::newRow("Legal") << int(QPageSize::Legal) << false << 12240 << 20160;
+}
+
+void tst_RtfTextDocument::pageLayouts()
+{
+    // Qt's page set-up dialog and printer speak QPageLayout.
+    QFETCH(int, id);
+    QFETCH(bool, landscape);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QPageLayout layout(QPageSize(QPageSize::PageSizeId(id)),
+                             landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(36, 18, 72, 54), QPageLayout::Point);
+    const RtfPageSetup page = pageSetup(layout);
+    QCOMPARE(page.width, width);
+    QCOMPARE(page.height, height);
+    QCOMPARE(page.landscape, landscape);
+    QCOMPARE(page.marginLeft, 720);
+    QCOMPARE(page.marginTop, 360);
+    QCOMPARE(page.marginRight, 1440);
+    QCOMPARE(page.marginBottom, 1080);
+    const QPageLayout back = pageLayout(page);
+    QCOMPARE(int(back.pageSize().id()), id);
+    QCOMPARE(back.orientation(), layout.orientation());
+    QCOMPARE(back.margins(QPageLayout::Point), layout.margins(QPageLayout::Point));
+    QCOMPARE(pageSetup(back), page);
 }
 
 QTEST_MAIN(tst_RtfTextDocument)

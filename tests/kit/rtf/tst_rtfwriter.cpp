@@ -22,6 +22,8 @@ private slots:
     void refontWithoutSizeKeepsSizes();
     void refontEmptyFace();
     void refontDamagedInput();
+    void refontKeepsAccents_data();
+    void refontKeepsAccents();
     void fuzzRegressions_data();
     void fuzzRegressions();
 };
@@ -224,6 +226,26 @@ void tst_RtfWriter::refontDamagedInput()
     const QByteArray out = refont("{\\rtf1 {\\b half", QStringLiteral("Arial"), 12, &damaged);
     QVERIFY(damaged);
     QCOMPARE(rtfPlainText(RtfReader::read(out).document), u"half\n"_qs);
+}
+
+void tst_RtfWriter::refontKeepsAccents_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    const QByteArray text = "caf\xc3\xa9 na\xc3\xafve \xe2\x82\xac" "5";
+    QTest::newRow("plain text") << text;
+    QTest::newRow("rtf with raw utf-8") << "{\\rtf1\\ansi\\ansicpg1252 " + text + "\\par}";
+    QTest::newRow("rtf with escapes") << QByteArray("{\\rtf1\\ansi caf\\'e9 na\\'efve \\'80" "5}");
+}
+
+void tst_RtfWriter::refontKeepsAccents()
+{
+    // A facility save re-fonts every stored text; accented letters must come through.
+    QFETCH(QByteArray, stored);
+    bool damaged = true;
+    const QByteArray out = refont(stored, QStringLiteral("Arial"), 11, &damaged);
+    QVERIFY(!damaged);
+    QCOMPARE(rtfPlainText(RtfReader::read(out).document), u"caf\u00e9 na\u00efve \u20ac5\n"_qs);
+    QCOMPARE(refont(out, QStringLiteral("Arial"), 11), out);
 }
 
 void tst_RtfWriter::fuzzRegressions_data()

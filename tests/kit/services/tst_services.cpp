@@ -2,23 +2,29 @@
 #include "kit/services/HelpKeyFilter.h"
 #include "kit/services/HelpViewer.h"
 #include "kit/services/ModalScreens.h"
+#include "kit/services/ScopedService.h"
 #include "kit/services/Screen.h"
 #include "kit/services/ScriptedHelp.h"
 #include "kit/services/ScriptedMessages.h"
 #include "kit/services/ScriptedModalScreens.h"
+#include "kit/services/Shell.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace kit;
@@ -78,11 +84,32 @@ protected:
     }
 };
 
-class TestServices : public QObject
+// The keys that reach a widget, after the application's event filters have had them.
+class KeyRecorder : public QObject
+{
+public:
+    explicit KeyRecorder(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent *>(event)->key();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class tst_Services : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -94,6 +121,8 @@ private Q_SLOTS:
     void escapeAndEnterPressNothing();
     void scriptedModalScreens();
     void scriptedScreenClosedByItsButton();
+    void waitForDialogNotModal_data();
+    void waitForDialogNotModal();
 
     void filterSyntax_data();
     void filterSyntax();
@@ -103,30 +132,34 @@ private Q_SLOTS:
     void f1WithoutContextPassesOn();
     void helpPages();
 
+    void desktopShellHandsAFileToTheOpener();
+    void desktopShellReportsAMissingFile();
+    void desktopShellReportsWhatTheOpenerCannotOpen_data();
+    void desktopShellReportsWhatTheOpenerCannotOpen();
+
 private:
+    // A stand-in for xdg-open: records its argument, then exits with the given status.
+    QString writeOpener(const QTemporaryDir &dir, int exitCode);
+
+    std::optional<ScopedService<Messages, ScriptedMessages>> m_messages;
+    std::optional<ScopedService<Help, ScriptedHelp>> m_help;
     ScriptedMessages *messages = nullptr;
-    std::unique_ptr<Messages> previousMessages;
     ScriptedHelp *help = nullptr;
-    std::unique_ptr<Help> previousHelp;
 };
 
-void TestServices::init()
+void tst_Services::init()
 {
-    auto m = std::make_unique<ScriptedMessages>();
-    messages = m.get();
-    previousMessages = Messages::install(std::move(m));
-    auto h = std::make_unique<ScriptedHelp>();
-    help = h.get();
-    previousHelp = Help::install(std::move(h));
+    messages = m_messages.emplace().get();
+    help = m_help.emplace().get();
 }
 
-void TestServices::cleanup()
+void tst_Services::cleanup()
 {
-    Messages::install(std::move(previousMessages));
-    Help::install(std::move(previousHelp));
+    m_help.reset();
+    m_messages.reset();
 }
 
-void TestServices::modalButtonSetsResultBeforeHandler()
+void tst_Services::modalButtonSetsResultBeforeHandler()
 {
     SampleScreen screen;
     screen.show();
@@ -137,7 +170,7 @@ void TestServices::modalButtonSetsResultBeforeHandler()
     QCOMPARE(screen.closes, 1);
 }
 
-void TestServices::modalButtonClosesEvenWhenHandlerThrows()
+void tst_Services::modalButtonClosesEvenWhenHandlerThrows()
 {
     SampleScreen screen(true);
     screen.show();
@@ -147,7 +180,7 @@ void TestServices::modalButtonClosesEvenWhenHandlerThrows()
     QCOMPARE(screen.result(), int(QDialog::Accepted));
 }
 
-void TestServices::errorInCloseHandlerKeepsScreenOpen()
+void tst_Services::errorInCloseHandlerKeepsScreenOpen()
 {
     SampleScreen screen(false, true);
     screen.show();
@@ -164,7 +197,7 @@ void TestServices::errorInCloseHandlerKeepsScreenOpen()
     QCOMPARE(screen.result(), int(QDialog::Rejected));
 }
 
-void TestServices::errorInShowHandlerStillShows()
+void tst_Services::errorInShowHandlerStillShows()
 {
     SampleScreen screen(false, false, true);
     screen.show();
@@ -173,7 +206,7 @@ void TestServices::errorInShowHandlerStillShows()
     QCOMPARE(messages->shown, QStringList{QStringLiteral("show failed")});
 }
 
-void TestServices::plainButtonErrorIsReported()
+void tst_Services::plainButtonErrorIsReported()
 {
     SampleScreen screen;
     screen.show();
@@ -182,7 +215,7 @@ void TestServices::plainButtonErrorIsReported()
     QVERIFY(screen.isVisible());
 }
 
-void TestServices::escapeAndEnterPressNothing()
+void tst_Services::escapeAndEnterPressNothing()
 {
     SampleScreen screen;
     screen.show();
@@ -198,11 +231,9 @@ void TestServices::escapeAndEnterPressNothing()
     QVERIFY(!screen.isVisible());
 }
 
-void TestServices::scriptedModalScreens()
+void tst_Services::scriptedModalScreens()
 {
-    auto scripted = std::make_unique<ScriptedModalScreens>();
-    ScriptedModalScreens *screens = scripted.get();
-    auto previous = ModalScreens::install(std::move(scripted));
+    ScopedService<ModalScreens, ScriptedModalScreens> screens;
     int showsSeen = -1;
     screens->steps.push_back([&](QDialog &dialog) {
         showsSeen = static_cast<SampleScreen &>(dialog).shows;
@@ -212,26 +243,58 @@ void TestServices::scriptedModalScreens()
     QCOMPARE(showsSeen, 1);
     // Without a step the screen closes at once, as a Cancel would.
     QCOMPARE(ModalScreens::showModal<SampleScreen>(), int(QDialog::Rejected));
-    QCOMPARE(screens->shown, (QStringList{QStringLiteral("SampleScreen"),
-                                          QStringLiteral("SampleScreen")}));
-    ModalScreens::install(std::move(previous));
+    QCOMPARE(screens->shown,
+             (QStringList{QStringLiteral("SampleScreen"), QStringLiteral("SampleScreen")}));
 }
 
-void TestServices::scriptedScreenClosedByItsButton()
+void tst_Services::scriptedScreenClosedByItsButton()
 {
-    auto scripted = std::make_unique<ScriptedModalScreens>();
-    ScriptedModalScreens *screens = scripted.get();
-    auto previous = ModalScreens::install(std::move(scripted));
+    ScopedService<ModalScreens, ScriptedModalScreens> screens;
     screens->steps.push_back([](QDialog &dialog) {
         static_cast<SampleScreen &>(dialog).ok->click();
         return int(QDialog::Rejected); // ignored: the button closed the screen
     });
     QCOMPARE(ModalScreens::showModal<SampleScreen>(true), int(QDialog::Accepted));
     QCOMPARE(messages->shown, QStringList{QStringLiteral("click failed")});
-    ModalScreens::install(std::move(previous));
 }
 
-void TestServices::filterSyntax_data()
+void tst_Services::waitForDialogNotModal_data()
+{
+    QTest::addColumn<bool>("scripted");
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("real, finished") << false << false;
+    QTest::newRow("real, destroyed") << false << true;
+    QTest::newRow("scripted, left open") << true << false;
+}
+
+// The real wait returns when the dialog ends or goes away, the event loop running meanwhile;
+// the scripted one plays the step without a loop and closes a dialog the step left open.
+void tst_Services::waitForDialogNotModal()
+{
+    QFETCH(bool, scripted);
+    QFETCH(bool, destroyed);
+    std::optional<ScopedService<ModalScreens, ScriptedModalScreens>> screens;
+    if (scripted)
+        screens.emplace();
+    auto *dialog = new QDialog;
+    QPointer<QDialog> guard(dialog);
+    dialog->show();
+    if (destroyed)
+        QTimer::singleShot(0, dialog, [dialog] { delete dialog; });
+    else if (!scripted)
+        QTimer::singleShot(0, dialog, &QDialog::accept);
+    ModalScreens::instance().wait(*dialog, QStringLiteral("Spelling"));
+    QCOMPARE(bool(guard), !destroyed);
+    if (guard) {
+        QVERIFY(!guard->isVisible());
+        QCOMPARE(guard->result(), int(scripted ? QDialog::Rejected : QDialog::Accepted));
+    }
+    if (screens)
+        QCOMPARE((*screens)->shown, QStringList{QStringLiteral("Spelling")});
+    delete guard.data();
+}
+
+void tst_Services::filterSyntax_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("qt");
@@ -239,14 +302,14 @@ void TestServices::filterSyntax_data()
     QTest::newRow("two") << "PDF|*.pdf|All|*.*" << "PDF (*.pdf);;All (*.*)";
 }
 
-void TestServices::filterSyntax()
+void tst_Services::filterSyntax()
 {
     QFETCH(QString, filter);
     QFETCH(QString, qt);
     QCOMPARE(FileDialogs::toQtFilter(filter), qt);
 }
 
-void TestServices::caseBlindPatternMatches()
+void tst_Services::caseBlindPatternMatches()
 {
     QCOMPARE(FileDialogs::caseBlindPattern(QStringLiteral("*.JPG")),
              QStringLiteral("*.[jJ][pP][gG]"));
@@ -263,7 +326,7 @@ void TestServices::caseBlindPatternMatches()
                                    QStringLiteral("c.Jpeg")}));
 }
 
-void TestServices::f1OpensWindowContext()
+void tst_Services::f1OpensWindowContext()
 {
     HelpKeyFilter filter;
     qApp->installEventFilter(&filter);
@@ -272,16 +335,19 @@ void TestServices::f1OpensWindowContext()
     QApplication::setActiveWindow(&screen);
     screen.edit->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
+    const auto *reached = new KeyRecorder(screen.edit);
     QTest::keyClick(screen.edit, Qt::Key_F1);
     QCOMPARE(help->contexts, QList<int>{130});
+    // The help took the key: the edit never sees it.
+    QVERIFY(reached->keys.isEmpty());
     // A control with a context of its own takes precedence, as the designer's Help button does.
     screen.edit->setProperty(Help::ContextProperty, 15);
     QTest::keyClick(screen.edit, Qt::Key_F1);
     QCOMPARE(help->contexts, (QList<int>{130, 15}));
-    qApp->removeEventFilter(&filter);
+    QVERIFY(reached->keys.isEmpty());
 }
 
-void TestServices::f1WithoutContextPassesOn()
+void tst_Services::f1WithoutContextPassesOn()
 {
     HelpKeyFilter filter;
     qApp->installEventFilter(&filter);
@@ -290,12 +356,13 @@ void TestServices::f1WithoutContextPassesOn()
     window.show();
     QApplication::setActiveWindow(&window);
     edit->setFocus();
+    const auto *reached = new KeyRecorder(edit);
     QTest::keyClick(edit, Qt::Key_F1);
     QVERIFY(help->contexts.isEmpty());
-    qApp->removeEventFilter(&filter);
+    QCOMPARE(reached->keys, QList<int>{Qt::Key_F1});
 }
 
-void TestServices::helpPages()
+void tst_Services::helpPages()
 {
     QTemporaryDir dir;
     QFile page(dir.filePath(QStringLiteral("70.html")));
@@ -338,5 +405,81 @@ void TestServices::helpPages()
     QVERIFY(!viewer.window());
 }
 
-QTEST_MAIN(TestServices)
+QString tst_Services::writeOpener(const QTemporaryDir &dir, int exitCode)
+{
+    const QString path = dir.filePath(QStringLiteral("opener"));
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return QString();
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1\"\nexit %2\n")
+                     .arg(dir.filePath(QStringLiteral("opened")))
+                     .arg(exitCode)
+                     .toUtf8());
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+void tst_Services::desktopShellHandsAFileToTheOpener()
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("Cooling Log.PDF"));
+    QFile(document).open(QIODevice::WriteOnly);
+    DesktopShell shell(writeOpener(dir, 0));
+    QVERIFY(shell.openFile(document));
+    QFile opened(dir.filePath(QStringLiteral("opened")));
+    QTRY_VERIFY(opened.exists() && opened.size() > 0);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(opened.readAll()), document);
+    // The opener's end is waited for: a success says nothing.
+    QTest::qWait(200);
+    QVERIFY(messages->shown.isEmpty());
+}
+
+void tst_Services::desktopShellReportsAMissingFile()
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("HelpResources/.PDF"));
+    DesktopShell shell(writeOpener(dir, 0));
+    QVERIFY(!shell.openFile(document));
+    QCOMPARE(messages->shown,
+             QStringList{QStringLiteral("Velmora cannot open the file \"%1\": the file does not "
+                                        "exist.")
+                             .arg(document)});
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("opened"))));
+}
+
+void tst_Services::desktopShellReportsWhatTheOpenerCannotOpen_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("noOpener");
+    QTest::addColumn<QString>("reason");
+    const QString noProgram =
+        QStringLiteral("no program on this computer is set up to open files of this kind.");
+    QTest::newRow("no program for the kind") << 3 << false << noProgram;
+    QTest::newRow("the program failed") << 4 << false << noProgram;
+    QTest::newRow("gone before the opener saw it") << 2 << false
+                                                   << QStringLiteral("the file does not exist.");
+    QTest::newRow("opener cannot start") << 0 << true << noProgram;
+}
+
+void tst_Services::desktopShellReportsWhatTheOpenerCannotOpen()
+{
+    QFETCH(int, exitCode);
+    QFETCH(bool, noOpener);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("Sign.xyz"));
+    QFile(document).open(QIODevice::WriteOnly);
+    DesktopShell shell(noOpener ? dir.filePath(QStringLiteral("no-such-opener"))
+                                : writeOpener(dir, exitCode));
+    QVERIFY(shell.openFile(document));
+    QTRY_COMPARE(messages->shown.size(), 1);
+    QCOMPARE(messages->shown.first(),
+             QStringLiteral("Velmora cannot open the file \"%1\": %2").arg(document, reason));
+    QTest::qWait(100);
+    QCOMPARE(messages->shown.size(), 1);
+}
+
+QTEST_MAIN(tst_Services)
 #include "tst_services.moc"

@@ -1,7 +1,11 @@
+#include "kit/services/ScopedService.h"
 #include "kit/services/ScriptedMessages.h"
+#include "kit/services/ScriptedModalScreens.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
 #include "kit/spell/SpellDialog.h"
+
+#include <SpellSteps.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -10,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+
+#include <optional>
 
 using kit::LiveSpelling;
 using kit::SpellChecker;
@@ -32,6 +38,11 @@ private slots:
     void menuActions();
     void changeAllReplacesEveryOccurrence();
     void dialogFromMenu();
+    void menuOrder();
+    void autoCorrectReplacesAndCorrectsLaterTyping();
+    void ignoreOverRepeatedWord();
+    void ignoreHoldsForTheWordsAlreadyThere();
+    void dialogSkipsIgnoredPlaces();
     void contextMenuEventOpensSpellingMenu();
 
 private:
@@ -39,6 +50,7 @@ private:
     QAction *action(QMenu *menu, const QString &name) const;
     int positionOf(const QString &word, int occurrence = 0) const;
 
+    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messages;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SpellChecker> m_checker;
     std::unique_ptr<QTextEdit> m_editor;
@@ -47,7 +59,7 @@ private:
 
 void tst_LiveSpelling::init()
 {
-    kit::Messages::install(std::make_unique<kit::ScriptedMessages>());
+    m_messages.emplace();
     m_dir = std::make_unique<QTemporaryDir>();
     m_checker = std::make_unique<SpellChecker>(m_dir->path(),
                                                SpellChecker::defaultDictionaryBase());
@@ -62,7 +74,7 @@ void tst_LiveSpelling::cleanup()
     m_editor.reset();
     m_checker.reset();
     m_dir.reset();
-    kit::Messages::install(nullptr);
+    m_messages.reset();
 }
 
 QStringList tst_LiveSpelling::underlined() const
@@ -236,15 +248,19 @@ void tst_LiveSpelling::dialogFromMenu()
 {
     std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("teh")),
                                                    m_editor.get()));
-    QSignalSpy opened(m_checker.get(), &SpellChecker::dialogOpened);
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
     bool sawDialog = false;
-    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [&](kit::SpellDialog *d) {
-        sawDialog = d->currentIssue()->word == QLatin1String("teh");
-        QMetaObject::invokeMethod(d, &kit::SpellDialog::cancel, Qt::QueuedConnection);
+    screens->steps.push_back([&sawDialog](QDialog &d) {
+        auto *dialog = qobject_cast<kit::SpellDialog *>(&d);
+        sawDialog = dialog && dialog->currentIssue()->word == QLatin1String("teh");
+        if (dialog)
+            dialog->change();
+        return int(QDialog::Rejected);
     });
     action(menu.get(), QStringLiteral("spellDialog"))->trigger();
-    QTRY_COMPARE(opened.size(), 1);
+    QTRY_COMPARE(screens->shown.size(), 1);
     QVERIFY(sawDialog);
+    QCOMPARE(m_editor->toPlainText().left(15), QStringLiteral("Wash the hands."));
 }
 
 void tst_LiveSpelling::contextMenuEventOpensSpellingMenu()
@@ -261,6 +277,110 @@ void tst_LiveSpelling::contextMenuEventOpensSpellingMenu()
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
     menu->close();
+}
+
+void tst_LiveSpelling::menuOrder()
+{
+    std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("sope")),
+                                                   m_editor.get()));
+    QVERIFY(menu);
+    QStringList captions;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator() && a->objectName() != QLatin1String("suggestion"))
+            captions << a->text();
+    }
+    QCOMPARE(captions, (QStringList{"Spelling...", "Auto-correct", "Change All",
+                                    "Add to Dictionary", "Ignore All", "Ignore"}));
+}
+
+// Auto-correct replaces the word and remembers the pair: the misspelling typed again is
+// corrected as soon as the word ends, also with a checker started afresh.
+void tst_LiveSpelling::autoCorrectReplacesAndCorrectsLaterTyping()
+{
+    m_checker->learn(QStringLiteral("sope"), QStringLiteral("soap"));
+    std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("sope")),
+                                                   m_editor.get()));
+    auto *autoCorrect = menu->findChild<QMenu *>(QStringLiteral("autoCorrect"));
+    QVERIFY(autoCorrect);
+    QAction *soap = nullptr;
+    for (QAction *a : autoCorrect->actions()) {
+        if (a->text() == QLatin1String("soap"))
+            soap = a;
+    }
+    QVERIFY(soap);
+    soap->trigger();
+    QCOMPARE(m_editor->toPlainText(), QStringLiteral("Wash teh hands.\nRinse the soap."));
+    QCOMPARE(m_checker->autoCorrection(QStringLiteral("sope")), QStringLiteral("soap"));
+
+    m_editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m_editor.get(), QStringLiteral(" More sope"));
+    QCoreApplication::processEvents();
+    QVERIFY(m_editor->toPlainText().endsWith(QStringLiteral("More sope")));
+    QTest::keyClicks(m_editor.get(), QStringLiteral(","));
+    QTRY_VERIFY(m_editor->toPlainText().endsWith(QStringLiteral("More soap,")));
+    // Undo right after it takes the correction back, and the word stays as typed.
+    QTest::keyClick(m_editor.get(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(m_editor->toPlainText().endsWith(QStringLiteral("More sope,")));
+    QTest::keyClicks(m_editor.get(), QStringLiteral(" please"));
+    QCoreApplication::processEvents();
+    QVERIFY(m_editor->toPlainText().endsWith(QStringLiteral("More sope, please")));
+
+    SpellChecker again(m_dir->path(), SpellChecker::defaultDictionaryBase());
+    QCOMPARE(again.autoCorrection(QStringLiteral("sope")), QStringLiteral("soap"));
+}
+
+void tst_LiveSpelling::ignoreOverRepeatedWord()
+{
+    m_editor->setPlainText(QStringLiteral("Clean the the sink."));
+    m_live->recheckNow();
+    QCOMPARE(underlined(), QStringList{" the"});
+    std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("the"), 1),
+                                                   m_editor.get()));
+    QVERIFY(menu);
+    QStringList captions;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator())
+            captions << a->text();
+    }
+    QCOMPARE(captions, (QStringList{"Delete Repeated Word", "Spelling...", "Ignore"}));
+    action(menu.get(), QStringLiteral("ignore"))->trigger();
+    QCOMPARE(underlined(), QStringList());
+    QCOMPARE(m_editor->toPlainText(), QStringLiteral("Clean the the sink."));
+    // A repetition typed later is reported.
+    m_editor->moveCursor(QTextCursor::End);
+    m_editor->insertPlainText(QStringLiteral(" Dry it it."));
+    m_live->recheckNow();
+    QCOMPARE(underlined(), QStringList{" it"});
+}
+
+// Ignore holds for the occurrences in the text when it is chosen: the same word typed later is
+// reported again, and a changed occurrence is checked again.
+void tst_LiveSpelling::ignoreHoldsForTheWordsAlreadyThere()
+{
+    m_editor->setPlainText(QStringLiteral("Mix the sope. Rinse the sope away."));
+    m_live->recheckNow();
+    QCOMPARE(underlined(), (QStringList{"sope", "sope"}));
+    std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("sope")),
+                                                   m_editor.get()));
+    action(menu.get(), QStringLiteral("ignore"))->trigger();
+    QCOMPARE(underlined(), QStringList());
+    m_editor->moveCursor(QTextCursor::End);
+    m_editor->insertPlainText(QStringLiteral(" More sope."));
+    m_live->recheckNow();
+    QCOMPARE(underlined(), QStringList{"sope"});
+    QCOMPARE(m_live->issues().first().position, positionOf(QStringLiteral("sope"), 2) - 1);
+    QVERIFY(!m_checker->isIgnored(QStringLiteral("sope")));
+}
+
+// The spell dialog run on the editor passes over what its live spelling was told to ignore.
+void tst_LiveSpelling::dialogSkipsIgnoredPlaces()
+{
+    m_live->ignoreHere(QStringLiteral("teh"));
+    kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
+    QString first;
+    screens->steps.push_back(velmora::test::noteFirstSpellIssue(&first));
+    m_checker->checkEditor(m_editor.get());
+    QCOMPARE(first, QStringLiteral("sope"));
 }
 
 QTEST_MAIN(tst_LiveSpelling)

@@ -1,4 +1,6 @@
+#include "kit/services/ScopedService.h"
 #include "kit/services/ScriptedMessages.h"
+#include "kit/services/ScriptedModalScreens.h"
 #include "kit/spell/SpellChecker.h"
 #include "kit/spell/SpellDialog.h"
 #include "kit/spell/StringSpellTarget.h"
@@ -9,9 +11,9 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <functional>
+#include <optional>
 
 using kit::SpellChecker;
 using kit::SpellDialog;
@@ -55,15 +57,22 @@ private slots:
     void checkEditorKeepsFormatAndUndo();
     void editorChangedDuringCheck();
     void editorDestroyedDuringCheck();
+    void checkLeftOpenEndsCancelled();
 
 private:
+    using Screens = kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens>;
+
     std::unique_ptr<SpellDialog> dialogOn(QString *text);
-    // Runs checkString with `script` acting on the dialog once it is shown.
+    // The user's part in the next check: `script` acts on the dialog once it is shown.
+    void onDialog(std::function<void(SpellDialog *)> script);
     bool runCheck(QString &text, std::function<void(SpellDialog *)> script);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SpellChecker> m_checker;
+    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messagesGuard;
     kit::ScriptedMessages *m_messages = nullptr;
+    // Every wait for the user goes through it: a fault in the dialog fails, never hangs.
+    std::unique_ptr<Screens> m_screens;
 };
 
 void tst_SpellDialog::init()
@@ -71,14 +80,15 @@ void tst_SpellDialog::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_checker = std::make_unique<SpellChecker>(m_dir->path(),
                                                SpellChecker::defaultDictionaryBase());
-    auto messages = std::make_unique<kit::ScriptedMessages>();
-    m_messages = messages.get();
-    kit::Messages::install(std::move(messages));
+    m_messages = m_messagesGuard.emplace().get();
+    m_screens = std::make_unique<Screens>();
 }
 
 void tst_SpellDialog::cleanup()
 {
-    kit::Messages::install(nullptr);
+    m_screens.reset();
+    m_messagesGuard.reset();
+    m_messages = nullptr;
     m_checker.reset();
     m_dir.reset();
 }
@@ -89,12 +99,19 @@ std::unique_ptr<SpellDialog> tst_SpellDialog::dialogOn(QString *text)
                                          std::make_unique<kit::StringSpellTarget>(text));
 }
 
+void tst_SpellDialog::onDialog(std::function<void(SpellDialog *)> script)
+{
+    (*m_screens)->steps.push_back([script](QDialog &d) {
+        auto *dialog = qobject_cast<SpellDialog *>(&d);
+        if (dialog)
+            script(dialog);
+        return int(QDialog::Rejected);
+    });
+}
+
 bool tst_SpellDialog::runCheck(QString &text, std::function<void(SpellDialog *)> script)
 {
-    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [script](SpellDialog *d) {
-        // Queued: the check's own event loop must be running when the buttons are pressed.
-        QTimer::singleShot(0, d, [d, script] { script(d); });
-    }, Qt::SingleShotConnection);
+    onDialog(std::move(script));
     return m_checker->checkString(text);
 }
 
@@ -320,13 +337,12 @@ void tst_SpellDialog::checkEditorKeepsFormatAndUndo()
     editor.setHtml(QStringLiteral("<p>Wash <b>teh</b> hands and <i>sope</i> dish.</p>"));
     m_checker->learn(QStringLiteral("teh"), QStringLiteral("the"));
     m_checker->learn(QStringLiteral("sope"), QStringLiteral("soap"));
-    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [](SpellDialog *d) {
-        QTimer::singleShot(0, d, [d] {
-            press(d, "btnChange");
-            press(d, "btnChange");
-        });
-    }, Qt::SingleShotConnection);
+    onDialog([](SpellDialog *d) {
+        press(d, "btnChange");
+        press(d, "btnChange");
+    });
     QVERIFY(m_checker->checkEditor(&editor));
+    QCOMPARE((*m_screens)->shown, QStringList{QStringLiteral("kit::SpellDialog")});
     QCOMPARE(editor.toPlainText(), QStringLiteral("Wash the hands and soap dish."));
     QTextCursor at(editor.document());
     at.setPosition(6);
@@ -343,18 +359,16 @@ void tst_SpellDialog::editorChangedDuringCheck()
     QTextEdit editor;
     editor.setPlainText(QStringLiteral("Wash teh hands."));
     m_checker->learn(QStringLiteral("teh"), QStringLiteral("the"));
-    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [&editor](SpellDialog *d) {
-        QTimer::singleShot(0, d, [d, &editor] {
-            // The dialog is not modal: the user types into the editor meanwhile.
-            QTextCursor c(editor.document());
-            c.insertText(QStringLiteral("Please "));
-            press(d, "btnChange");
-            // Nothing was replaced at the old place; the word is shown again where it is now.
-            QCOMPARE(editor.toPlainText(), QStringLiteral("Please Wash teh hands."));
-            QCOMPARE(d->currentIssue()->position, 12);
-            press(d, "btnChange");
-        });
-    }, Qt::SingleShotConnection);
+    onDialog([&editor](SpellDialog *d) {
+        // The dialog is not modal: the user types into the editor meanwhile.
+        QTextCursor c(editor.document());
+        c.insertText(QStringLiteral("Please "));
+        press(d, "btnChange");
+        // Nothing was replaced at the old place; the word is shown again where it is now.
+        QCOMPARE(editor.toPlainText(), QStringLiteral("Please Wash teh hands."));
+        QCOMPARE(d->currentIssue()->position, 12);
+        press(d, "btnChange");
+    });
     QVERIFY(m_checker->checkEditor(&editor));
     QCOMPARE(editor.toPlainText(), QStringLiteral("Please Wash the hands."));
 }
@@ -363,11 +377,28 @@ void tst_SpellDialog::editorDestroyedDuringCheck()
 {
     auto *editor = new QTextEdit;
     editor->setPlainText(QStringLiteral("Wash teh hands."));
-    connect(m_checker.get(), &SpellChecker::dialogOpened, this, [this, editor](SpellDialog *) {
-        QTimer::singleShot(0, this, [editor] { delete editor; });
-    }, Qt::SingleShotConnection);
+    onDialog([editor](SpellDialog *) { delete editor; });
     QVERIFY(!m_checker->checkEditor(editor));
     QCOMPARE(m_messages->shown, QStringList());
+}
+
+// A dialog left open when the user's part is played ends the check as cancelled: the caller
+// goes on at once, the text unchanged.
+void tst_SpellDialog::checkLeftOpenEndsCancelled()
+{
+    QString text = QStringLiteral("Wash teh hands.");
+    QTextEdit editor;
+    editor.setPlainText(text);
+    QTextCursor at(editor.document());
+    at.setPosition(3);
+    editor.setTextCursor(at);
+    QVERIFY(!runCheck(text, [](SpellDialog *d) { QVERIFY(d->isVisible()); }));
+    QCOMPARE(text, QStringLiteral("Wash teh hands."));
+    onDialog([](SpellDialog *d) { QCOMPARE(d->currentIssue()->word, QStringLiteral("teh")); });
+    QVERIFY(!m_checker->checkEditor(&editor));
+    QCOMPARE(editor.textCursor().position(), 3);
+    QCOMPARE(m_messages->shown, QStringList());
+    QCOMPARE((*m_screens)->shown.size(), 2);
 }
 
 QTEST_MAIN(tst_SpellDialog)

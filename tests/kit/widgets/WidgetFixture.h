@@ -1,11 +1,12 @@
 #pragma once
 
 #include "FixtureDatabase.h"
+#include "kit/db/DataSource.h"
 #include "kit/db/Database.h"
 #include "kit/db/Dataset.h"
-#include "kit/db/DataSource.h"
+#include "kit/db/Query.h"
 #include "kit/db/Table.h"
-#include "kit/services/Messages.h"
+#include "kit/services/ScopedService.h"
 #include "kit/services/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -37,12 +38,7 @@ public:
             throw std::runtime_error("no temporary folder");
         velmora::test::createDatabaseFromSchema(dir.filePath(QStringLiteral("Velmora.sqlite")));
         db.setPath(dir.filePath(QStringLiteral("Velmora.sqlite")));
-        auto scripted = std::make_unique<kit::ScriptedMessages>();
-        messages = scripted.get();
-        previousMessages = kit::Messages::install(std::move(scripted));
     }
-
-    ~WidgetFixture() { kit::Messages::install(std::move(previousMessages)); }
 
     std::unique_ptr<kit::Table> facility()
     {
@@ -69,6 +65,53 @@ public:
         return t;
     }
 
+    // The items of the steps, ranged by SOPStepId; afterInsert keys a new item to the step in
+    // hand and leaves it unselected, as the data module's insert defaults do.
+    std::unique_ptr<kit::Table> sopLists(int step)
+    {
+        auto t = std::make_unique<kit::Table>(&db, QStringLiteral("tblSOPLists"),
+                                              QStringLiteral("SOPLists"));
+        t->addField(fieldDef(QStringLiteral("ItemSelected"), kit::FieldKind::Boolean));
+        t->addField(fieldDef(QStringLiteral("ItemListing"), kit::FieldKind::String, 150,
+                             QStringLiteral("Item"), 30));
+        t->addField(fieldDef(QStringLiteral("CreateNewSOP"), kit::FieldKind::Boolean));
+        t->addField(fieldDef(QStringLiteral("ItemPicture"), kit::FieldKind::Blob, 0, QString(),
+                             0, false));
+        t->addField(fieldDef(QStringLiteral("SOPStepId"), kit::FieldKind::Integer, 0, QString(),
+                             0, false));
+        t->setIndexName(QStringLiteral("Primary"));
+        t->afterInsert = [step](kit::Dataset &ds) {
+            ds.fieldByName(QStringLiteral("SOPStepId"))->setAsInteger(step);
+            ds.fieldByName(QStringLiteral("ItemSelected"))->setAsBoolean(false);
+        };
+        t->open();
+        t->setRange({step});
+        return t;
+    }
+
+    // SOPs with the given names, in that order.
+    void addSops(const QStringList &names)
+    {
+        for (int i = 0; i < names.size(); ++i) {
+            db.exec(QStringLiteral("INSERT INTO SOPListing (SOPName, SortOrder, CanBeModified) "
+                                   "VALUES ('%1', %2, 1)")
+                        .arg(names[i])
+                        .arg(i + 1));
+        }
+    }
+
+    // The first column of each row that a query over the database returns, as text.
+    QStringList stored(const QString &sql)
+    {
+        kit::Query q(&db, QStringLiteral("sqlStored"));
+        q.setSql({sql});
+        q.open();
+        QStringList values;
+        for (; !q.eof(); q.next())
+            values << q.field(0)->asString();
+        return values;
+    }
+
     // n SOPs named "SOP 1" ... "SOP n", in that order; every third one cannot be modified.
     void addSops(int n)
     {
@@ -80,10 +123,11 @@ public:
                     .arg(n));
     }
 
+private:
+    kit::ScopedService<kit::Messages, kit::ScriptedMessages> m_messages;
+
+public:
     QTemporaryDir dir;
     kit::Database db;
-    kit::ScriptedMessages *messages = nullptr;
-
-private:
-    std::unique_ptr<kit::Messages> previousMessages;
+    kit::ScriptedMessages *messages = m_messages.get();
 };

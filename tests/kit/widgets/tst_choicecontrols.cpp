@@ -13,13 +13,15 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
+#include <optional>
+
 using namespace kit;
 
-class TestChoiceControls : public QObject
+class tst_ChoiceControls : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -28,6 +30,7 @@ private Q_SLOTS:
     void radioGroupUnbound();
     void radioGroupBound();
     void fontListSortedAndSelectedByName();
+    void fontListFoundByTypingItsName();
     void linkAddresses_data();
     void linkAddresses();
     void linkClickOpensAndTurnsPurple();
@@ -40,31 +43,30 @@ private:
     std::unique_ptr<WidgetFixture> fx;
     std::unique_ptr<Table> table;
     std::unique_ptr<DataSource> source;
+    std::optional<ScopedService<Shell, ScriptedShell>> m_shell;
     ScriptedShell *shell = nullptr;
-    std::unique_ptr<Shell> previousShell;
 };
 
-void TestChoiceControls::init()
+void tst_ChoiceControls::init()
 {
     fx = std::make_unique<WidgetFixture>();
     fx->addSops(4);
     table = fx->sopListing();
     table->open();
     source = std::make_unique<DataSource>(table.get());
-    auto scripted = std::make_unique<ScriptedShell>();
-    shell = scripted.get();
-    previousShell = Shell::install(std::move(scripted));
+    shell = m_shell.emplace().get();
 }
 
-void TestChoiceControls::cleanup()
+void tst_ChoiceControls::cleanup()
 {
-    Shell::install(std::move(previousShell));
+    m_shell.reset();
+    shell = nullptr;
     source.reset();
     table.reset();
     fx.reset();
 }
 
-void TestChoiceControls::checkBoxEditsAndWrites()
+void tst_ChoiceControls::checkBoxEditsAndWrites()
 {
     table->setCurrentRow(2); // "SOP 3" cannot be modified
     DbCheckBox box;
@@ -80,7 +82,7 @@ void TestChoiceControls::checkBoxEditsAndWrites()
     QVERIFY(box.isChecked());
 }
 
-void TestChoiceControls::checkBoxReadOnly()
+void tst_ChoiceControls::checkBoxReadOnly()
 {
     DbCheckBox box;
     box.bind(source.get(), QStringLiteral("CanBeModified"));
@@ -90,7 +92,7 @@ void TestChoiceControls::checkBoxReadOnly()
     QVERIFY(box.isChecked());
 }
 
-void TestChoiceControls::radioGroupUnbound()
+void tst_ChoiceControls::radioGroupUnbound()
 {
     DbRadioGroup group;
     group.setTitle(QStringLiteral("Response"));
@@ -109,7 +111,7 @@ void TestChoiceControls::radioGroupUnbound()
     QVERIFY(!group.button(0)->isChecked() && !group.button(1)->isChecked());
 }
 
-void TestChoiceControls::radioGroupBound()
+void tst_ChoiceControls::radioGroupBound()
 {
     DbRadioGroup group;
     group.setItems({QStringLiteral("Yes"), QStringLiteral("No")});
@@ -125,12 +127,19 @@ void TestChoiceControls::radioGroupBound()
     QCOMPARE(group.itemIndex(), -1);
 }
 
-void TestChoiceControls::fontListSortedAndSelectedByName()
+void tst_ChoiceControls::fontListSortedAndSelectedByName()
 {
     FontList fonts;
-    QStringList families = QFontDatabase::families();
+    // Plain family names, each once: Qt's "Family [Foundry]" names mean nothing elsewhere.
+    QStringList families;
+    for (const QString &family : QFontDatabase::families())
+        families << family.section(QStringLiteral(" ["), 0, 0);
     families.removeDuplicates();
     QCOMPARE(fonts.count(), families.size());
+    for (int i = 0; i < fonts.count(); ++i) {
+        QVERIFY2(!fonts.itemText(i).contains(u'['), qPrintable(fonts.itemText(i)));
+        QVERIFY(families.contains(fonts.itemText(i)));
+    }
     for (int i = 1; i < fonts.count(); ++i)
         QVERIFY(fonts.itemText(i - 1).compare(fonts.itemText(i), Qt::CaseInsensitive) <= 0);
     QCOMPARE(fonts.selectedName(), QString());
@@ -145,7 +154,30 @@ void TestChoiceControls::fontListSortedAndSelectedByName()
     QVERIFY(!fonts.selectByName(some.left(some.size() - 1)));
 }
 
-void TestChoiceControls::linkAddresses_data()
+// Typing a family's name picks it, blanks included: "DejaVu Serif", not a pop-up at the blank.
+void tst_ChoiceControls::fontListFoundByTypingItsName()
+{
+    FontList fonts;
+    QString wanted;
+    for (int i = 0; i < fonts.count() && wanted.isEmpty(); ++i) {
+        const QString name = fonts.itemText(i);
+        const int blank = int(name.indexOf(u' '));
+        // A name whose first word begins an earlier entry as well, so that the blank decides.
+        if (blank > 0 && i > 0 && fonts.itemText(i - 1).startsWith(name.left(blank)))
+            wanted = name;
+    }
+    if (wanted.isEmpty())
+        QSKIP("no two installed families share a first word");
+    fonts.show();
+    fonts.setFocus();
+    QSignalSpy activated(&fonts, &QComboBox::textActivated);
+    QTest::keyClicks(&fonts, wanted);
+    QCOMPARE(fonts.selectedName(), wanted);
+    QVERIFY(!fonts.view()->isVisible());
+    QCOMPARE(activated.last().first().toString(), wanted);
+}
+
+void tst_ChoiceControls::linkAddresses_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("url");
@@ -159,7 +191,7 @@ void TestChoiceControls::linkAddresses_data()
     QTest::newRow("script") << "javascript:alert(1)" << "";
 }
 
-void TestChoiceControls::linkAddresses()
+void tst_ChoiceControls::linkAddresses()
 {
     QFETCH(QString, text);
     QFETCH(QString, url);
@@ -167,7 +199,7 @@ void TestChoiceControls::linkAddresses()
     QCOMPARE(address.isValid() ? address.toString() : QString(), url);
 }
 
-void TestChoiceControls::linkClickOpensAndTurnsPurple()
+void tst_ChoiceControls::linkClickOpensAndTurnsPurple()
 {
     LinkLabel link;
     link.setText(QStringLiteral("www.health.example.gov"));
@@ -181,7 +213,7 @@ void TestChoiceControls::linkClickOpensAndTurnsPurple()
     QVERIFY(link.font().underline());
 }
 
-void TestChoiceControls::linkBlankOpensNothing()
+void tst_ChoiceControls::linkBlankOpensNothing()
 {
     LinkLabel link;
     link.setText(QStringLiteral("   "));
@@ -193,7 +225,7 @@ void TestChoiceControls::linkBlankOpensNothing()
     QVERIFY(!link.isFollowed());
 }
 
-void TestChoiceControls::lookupPickMovesTheTable()
+void tst_ChoiceControls::lookupPickMovesTheTable()
 {
     LookupCombo combo;
     combo.bind(source.get(), QStringLiteral("SOPName"));
@@ -213,17 +245,23 @@ void TestChoiceControls::lookupPickMovesTheTable()
     QCOMPARE(currentAtCloseUp, QList<int>{2});
     QCOMPARE(table->currentRow(), 2);
     QCOMPARE(combo.shownText(), QStringLiteral("SOP 3"));
+    // The close-up the hidden list queued for a pick that might follow has now run, and found
+    // the pick reported already.
+    QCoreApplication::sendPostedEvents(&combo, QEvent::MetaCall);
+    QCOMPARE(closed.count(), 1);
 
-    // Closed without a pick: reported all the same, nothing moves.
+    // Closed without a pick: reported all the same, once, and nothing moves.
     combo.showPopup();
     QTest::keyClick(combo.view(), Qt::Key_Escape);
-    QTRY_COMPARE(closed.count(), 2);
+    QCOMPARE(closed.count(), 1);
+    QCoreApplication::sendPostedEvents(&combo, QEvent::MetaCall);
+    QCOMPARE(closed.count(), 2);
     QCOMPARE(table->currentRow(), 2);
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(&combo, QEvent::MetaCall);
     QCOMPARE(closed.count(), 2);
 }
 
-void TestChoiceControls::lookupFollowsTheRecord()
+void tst_ChoiceControls::lookupFollowsTheRecord()
 {
     LookupCombo combo;
     combo.bind(source.get(), QStringLiteral("SOPName"));
@@ -236,7 +274,7 @@ void TestChoiceControls::lookupFollowsTheRecord()
     QCOMPARE(combo.shownText(), table->fieldByName(QStringLiteral("SOPName"))->asString());
 }
 
-void TestChoiceControls::lookupStartingEmpty()
+void tst_ChoiceControls::lookupStartingEmpty()
 {
     LookupCombo combo;
     combo.setFollowsRecord(false);
@@ -252,5 +290,5 @@ void TestChoiceControls::lookupStartingEmpty()
     QCOMPARE(combo.shownText(), QStringLiteral("SOP 4"));
 }
 
-QTEST_MAIN(TestChoiceControls)
+QTEST_MAIN(tst_ChoiceControls)
 #include "tst_choicecontrols.moc"

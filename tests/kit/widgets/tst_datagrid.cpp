@@ -15,11 +15,11 @@
 
 using namespace kit;
 
-class TestDataGrid : public QObject
+class tst_DataGrid : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -35,6 +35,8 @@ private Q_SLOTS:
     void columnsFromDisplaySettings();
     void explicitColumns();
     void inPlaceEditingSwitch();
+    void tabWalksCellsOnlyWhileEditing_data();
+    void tabWalksCellsOnlyWhileEditing();
     void insertKey_data();
     void insertKey();
     void ctrlDeleteAsksFirst_data();
@@ -52,7 +54,7 @@ private:
     std::unique_ptr<DataGrid> grid;
 };
 
-void TestDataGrid::init()
+void tst_DataGrid::init()
 {
     fx = std::make_unique<WidgetFixture>();
     fx->addSops(30);
@@ -61,7 +63,7 @@ void TestDataGrid::init()
     source = std::make_unique<DataSource>(table.get());
 }
 
-void TestDataGrid::cleanup()
+void tst_DataGrid::cleanup()
 {
     grid.reset();
     source.reset();
@@ -69,7 +71,7 @@ void TestDataGrid::cleanup()
     fx.reset();
 }
 
-DataGrid *TestDataGrid::makeGrid()
+DataGrid *tst_DataGrid::makeGrid()
 {
     grid = std::make_unique<DataGrid>();
     grid->resize(400, 300);
@@ -77,7 +79,7 @@ DataGrid *TestDataGrid::makeGrid()
     return grid.get();
 }
 
-void TestDataGrid::rowChangedFiresFirstWhenShown()
+void tst_DataGrid::rowChangedFiresFirstWhenShown()
 {
     DataGrid *g = makeGrid();
     QSignalSpy changed(g, &DataGrid::rowChanged);
@@ -120,7 +122,7 @@ protected:
     void formShow() override { events << QStringLiteral("show"); }
 };
 
-void TestDataGrid::rowChangedBeforeTheShowHandler()
+void tst_DataGrid::rowChangedBeforeTheShowHandler()
 {
     GridScreen screen(source.get());
     screen.show();
@@ -132,7 +134,7 @@ void TestDataGrid::rowChangedBeforeTheShowHandler()
     QCOMPARE(screen.events.size(), 5);
 }
 
-void TestDataGrid::rowChangedFiresOnEachKindOfChange_data()
+void tst_DataGrid::rowChangedFiresOnEachKindOfChange_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("fired");
@@ -150,7 +152,7 @@ void TestDataGrid::rowChangedFiresOnEachKindOfChange_data()
     QTest::newRow("setCurrentRow same row") << "row0" << 0;
 }
 
-void TestDataGrid::rowChangedFiresOnEachKindOfChange()
+void tst_DataGrid::rowChangedFiresOnEachKindOfChange()
 {
     QFETCH(QString, action);
     QFETCH(int, fired);
@@ -187,7 +189,7 @@ void TestDataGrid::rowChangedFiresOnEachKindOfChange()
     QCOMPARE(g->currentIndex().row(), table->rowCount() ? table->currentRow() : -1);
 }
 
-void TestDataGrid::selectingARowMovesTheDataset()
+void tst_DataGrid::selectingARowMovesTheDataset()
 {
     DataGrid *g = makeGrid();
     g->show();
@@ -201,7 +203,7 @@ void TestDataGrid::selectingARowMovesTheDataset()
     QCOMPARE(changed.count(), 2);
 }
 
-void TestDataGrid::movingTheDatasetSelectsTheRow()
+void tst_DataGrid::movingTheDatasetSelectsTheRow()
 {
     DataGrid *g = makeGrid();
     g->show();
@@ -213,7 +215,7 @@ void TestDataGrid::movingTheDatasetSelectsTheRow()
     QCOMPARE(g->currentIndex().row(), 0);
 }
 
-void TestDataGrid::movingAwayPostsThePendingEdit()
+void tst_DataGrid::movingAwayPostsThePendingEdit()
 {
     DataGrid *g = makeGrid();
     g->show();
@@ -236,7 +238,7 @@ void TestDataGrid::movingAwayPostsThePendingEdit()
     QCOMPARE(g->currentIndex().row(), table->currentRow());
 }
 
-void TestDataGrid::typingInACellEditsTheRecord()
+void tst_DataGrid::typingInACellEditsTheRecord()
 {
     DataGrid *g = makeGrid();
     g->show();
@@ -263,7 +265,7 @@ void TestDataGrid::typingInACellEditsTheRecord()
     QCOMPARE(table->state(), DatasetState::Browse);
 }
 
-void TestDataGrid::refusedPostKeepsTheRow()
+void tst_DataGrid::refusedPostKeepsTheRow()
 {
     table->beforePost = [](Dataset &) { throw DbError(QStringLiteral("Refused")); };
     DataGrid *g = makeGrid();
@@ -278,7 +280,7 @@ void TestDataGrid::refusedPostKeepsTheRow()
     QCOMPARE(changed.count(), 1); // the setData's move onto row 2
 }
 
-void TestDataGrid::columnsFromDisplaySettings()
+void tst_DataGrid::columnsFromDisplaySettings()
 {
     DataGrid *g = makeGrid();
     DatasetTableModel *m = g->tableModel();
@@ -295,7 +297,7 @@ void TestDataGrid::columnsFromDisplaySettings()
     QCOMPARE(m->index(0, 1).data(Qt::DisplayRole), QVariant());
 }
 
-void TestDataGrid::explicitColumns()
+void tst_DataGrid::explicitColumns()
 {
     DataGrid *g = makeGrid();
     GridColumn name{QStringLiteral("SOPName"), 80, QStringLiteral("SOP ")};
@@ -310,7 +312,7 @@ void TestDataGrid::explicitColumns()
     QCOMPARE(m->index(2, 1).data().toString(), QStringLiteral("False"));
 }
 
-void TestDataGrid::inPlaceEditingSwitch()
+void tst_DataGrid::inPlaceEditingSwitch()
 {
     DataGrid *g = makeGrid();
     DatasetTableModel *m = g->tableModel();
@@ -330,14 +332,58 @@ void TestDataGrid::inPlaceEditingSwitch()
     QCOMPARE(table->state(), DatasetState::Browse);
 }
 
-void TestDataGrid::insertKey_data()
+void tst_DataGrid::tabWalksCellsOnlyWhileEditing_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("browsing, Tab") << false << int(Qt::NoModifier) << true;
+    QTest::newRow("browsing, Ctrl+Tab") << false << int(Qt::ControlModifier) << true;
+    QTest::newRow("editing, Tab") << true << int(Qt::NoModifier) << false;
+    QTest::newRow("editing, Ctrl+Tab") << true << int(Qt::ControlModifier) << true;
+}
+
+void tst_DataGrid::tabWalksCellsOnlyWhileEditing()
+{
+    QFETCH(bool, editing);
+    QFETCH(int, modifiers);
+    QFETCH(bool, leaves);
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *g = new DataGrid(&window);
+    g->bind(source.get());
+    g->setEditingEnabled(editing);
+    auto *after = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(g);
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(2, 0));
+    QCOMPARE(table->currentRow(), 2);
+
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QTest::keyClick(g, Qt::Key_Tab, mods);
+    QCOMPARE(QApplication::focusWidget(), leaves ? static_cast<QWidget *>(after) : g);
+    QCOMPARE(table->currentRow(), 2);
+    if (!leaves)
+        QCOMPARE(g->currentIndex().column(), 1);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Backtab, mods);
+    QCOMPARE(QApplication::focusWidget(), leaves ? static_cast<QWidget *>(before) : g);
+}
+
+void tst_DataGrid::insertKey_data()
 {
     QTest::addColumn<bool>("enabled");
     QTest::newRow("on") << true;
     QTest::newRow("off") << false;
 }
 
-void TestDataGrid::insertKey()
+void tst_DataGrid::insertKey()
 {
     QFETCH(bool, enabled);
     DataGrid *g = makeGrid();
@@ -353,7 +399,7 @@ void TestDataGrid::insertKey()
              enabled ? QStringLiteral("*") : QStringLiteral("\u25B6"));
 }
 
-void TestDataGrid::ctrlDeleteAsksFirst_data()
+void tst_DataGrid::ctrlDeleteAsksFirst_data()
 {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("answer");
@@ -366,7 +412,7 @@ void TestDataGrid::ctrlDeleteAsksFirst_data()
     QTest::newRow("screen's handler") << true << true << true << 1 << 0;
 }
 
-void TestDataGrid::ctrlDeleteAsksFirst()
+void tst_DataGrid::ctrlDeleteAsksFirst()
 {
     QFETCH(bool, enabled);
     QFETCH(bool, answer);
@@ -395,7 +441,7 @@ void TestDataGrid::ctrlDeleteAsksFirst()
              deleted ? QStringLiteral("SOP 6") : QStringLiteral("SOP 5"));
 }
 
-void TestDataGrid::cellColorsSeeThePaintedRow()
+void tst_DataGrid::cellColorsSeeThePaintedRow()
 {
     DataGrid *g = makeGrid();
     QMap<int, bool> seen;
@@ -417,7 +463,7 @@ void TestDataGrid::cellColorsSeeThePaintedRow()
     QCOMPARE(shot.pixelColor(inShot), QColor(0xA6, 0xCA, 0xF0));
 }
 
-void TestDataGrid::rowHeightAndWordWrap()
+void tst_DataGrid::rowHeightAndWordWrap()
 {
     DataGrid *g = makeGrid();
     const int single = g->verticalHeader()->defaultSectionSize();
@@ -433,7 +479,7 @@ void TestDataGrid::rowHeightAndWordWrap()
     QVERIFY(g->horizontalHeader()->isHidden());
 }
 
-void TestDataGrid::readsOnlyThePaintedRows()
+void tst_DataGrid::readsOnlyThePaintedRows()
 {
     fx->addSops(3000);
     table->refresh();
@@ -452,5 +498,5 @@ void TestDataGrid::readsOnlyThePaintedRows()
     QVERIFY(painted.size() < 100);
 }
 
-QTEST_MAIN(TestDataGrid)
+QTEST_MAIN(tst_DataGrid)
 #include "tst_datagrid.moc"

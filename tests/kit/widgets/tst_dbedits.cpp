@@ -14,11 +14,11 @@
 
 using namespace kit;
 
-class TestDbEdits : public QObject
+class tst_DbEdits : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -59,7 +59,7 @@ private:
     int inserts = 0;
 };
 
-void TestDbEdits::init()
+void tst_DbEdits::init()
 {
     fx = std::make_unique<WidgetFixture>();
     table = fx->facility();
@@ -71,7 +71,7 @@ void TestDbEdits::init()
     new QVBoxLayout(window.get());
 }
 
-void TestDbEdits::cleanup()
+void tst_DbEdits::cleanup()
 {
     window.reset();
     source.reset();
@@ -79,7 +79,7 @@ void TestDbEdits::cleanup()
     fx.reset();
 }
 
-void TestDbEdits::showAndFocus(QWidget *w)
+void tst_DbEdits::showAndFocus(QWidget *w)
 {
     window->layout()->addWidget(w);
     window->layout()->addWidget(new QLineEdit(window.get())); // somewhere for the focus to go
@@ -90,7 +90,7 @@ void TestDbEdits::showAndFocus(QWidget *w)
     QTRY_VERIFY(w->hasFocus());
 }
 
-void TestDbEdits::firstChangeOnEmptyTableInserts()
+void tst_DbEdits::firstChangeOnEmptyTableInserts()
 {
     auto *edit = new DbLineEdit;
     edit->bind(source.get(), QStringLiteral("FacilityName"));
@@ -109,7 +109,7 @@ void TestDbEdits::firstChangeOnEmptyTableInserts()
     QCOMPARE(edit->text(), QStringLiteral("Ab"));
 }
 
-void TestDbEdits::changingKeysStartAnEdit_data()
+void tst_DbEdits::changingKeysStartAnEdit_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -121,7 +121,7 @@ void TestDbEdits::changingKeysStartAnEdit_data()
     QTest::newRow("paste") << int(Qt::Key_V) << int(Qt::ControlModifier) << "Oldclip";
 }
 
-void TestDbEdits::changingKeysStartAnEdit()
+void tst_DbEdits::changingKeysStartAnEdit()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -141,7 +141,7 @@ void TestDbEdits::changingKeysStartAnEdit()
     QCOMPARE(edit->text(), expected);
 }
 
-void TestDbEdits::navigationKeysDoNotEdit()
+void tst_DbEdits::navigationKeysDoNotEdit()
 {
     fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Old')"));
     table->refresh();
@@ -154,7 +154,7 @@ void TestDbEdits::navigationKeysDoNotEdit()
     QCOMPARE(table->state(), DatasetState::Browse);
 }
 
-void TestDbEdits::contextMenuPasteStartsAnEdit()
+void tst_DbEdits::contextMenuPasteStartsAnEdit()
 {
     QApplication::clipboard()->setText(QStringLiteral("clip"));
     auto *edit = new DbLineEdit;
@@ -170,7 +170,7 @@ void TestDbEdits::contextMenuPasteStartsAnEdit()
              QStringLiteral("clip"));
 }
 
-void TestDbEdits::textIsWrittenWhenFocusLeaves()
+void tst_DbEdits::textIsWrittenWhenFocusLeaves()
 {
     fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Old')"));
     table->refresh();
@@ -186,7 +186,7 @@ void TestDbEdits::textIsWrittenWhenFocusLeaves()
     QCOMPARE(name->oldValue().toString(), QStringLiteral("Old"));
 }
 
-void TestDbEdits::postWritesTextStillBeingTyped()
+void tst_DbEdits::postWritesTextStillBeingTyped()
 {
     // A post started while the edit still has the focus (a shortcut key, a navigator button
     // that takes no focus) stores what was typed.
@@ -204,7 +204,7 @@ void TestDbEdits::postWritesTextStillBeingTyped()
     QCOMPARE(table->fieldByName(QStringLiteral("FontSize"))->asFloat(), 30.0);
 }
 
-void TestDbEdits::escapeShowsStoredValue()
+void tst_DbEdits::escapeShowsStoredValue()
 {
     fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Stored')"));
     table->refresh();
@@ -222,7 +222,7 @@ void TestDbEdits::escapeShowsStoredValue()
     QVERIFY(!table->isModified());
 }
 
-void TestDbEdits::inputLimitedToFieldSize()
+void tst_DbEdits::inputLimitedToFieldSize()
 {
     auto *edit = new DbLineEdit;
     edit->bind(source.get(), QStringLiteral("State"));
@@ -238,7 +238,7 @@ void TestDbEdits::inputLimitedToFieldSize()
     QCOMPARE(name->maxLength(), 40);
 }
 
-void TestDbEdits::readOnlyEditChangesNothing()
+void tst_DbEdits::readOnlyEditChangesNothing()
 {
     auto *edit = new DbLineEdit;
     edit->bind(source.get(), QStringLiteral("FacilityName"));
@@ -251,7 +251,7 @@ void TestDbEdits::readOnlyEditChangesNothing()
     QCOMPARE(edit->text(), QString());
 }
 
-void TestDbEdits::readOnlyDatasetChangesNothing()
+void tst_DbEdits::readOnlyDatasetChangesNothing()
 {
     fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Q')"));
     Query query(&fx->db, QStringLiteral("sqlFacility"));
@@ -269,7 +269,7 @@ void TestDbEdits::readOnlyDatasetChangesNothing()
     edit->bind(nullptr, QString());
 }
 
-void TestDbEdits::followsTheCurrentRecord()
+void tst_DbEdits::followsTheCurrentRecord()
 {
     fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('One'), ('Two')"));
     table->refresh();
@@ -304,7 +304,7 @@ private:
     Dataset *m_dataset;
 };
 
-void TestDbEdits::screenCloseWritesFocusedEdit()
+void tst_DbEdits::screenCloseWritesFocusedEdit()
 {
     PostingScreen screen(table.get());
     auto *edit = new DbLineEdit(&screen);
@@ -324,7 +324,7 @@ void TestDbEdits::screenCloseWritesFocusedEdit()
              QStringLiteral("Typed"));
 }
 
-void TestDbEdits::numericStoresClampedValue_data()
+void tst_DbEdits::numericStoresClampedValue_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("stored");
@@ -338,7 +338,7 @@ void TestDbEdits::numericStoresClampedValue_data()
     QTest::newRow("sign alone") << "-" << QVariant() << "";
 }
 
-void TestDbEdits::numericStoresClampedValue()
+void tst_DbEdits::numericStoresClampedValue()
 {
     QFETCH(QString, typed);
     QFETCH(QVariant, stored);
@@ -361,7 +361,7 @@ void TestDbEdits::numericStoresClampedValue()
     QCOMPARE(edit->text(), shown);
 }
 
-void TestDbEdits::numericRefusesOtherCharacters_data()
+void tst_DbEdits::numericRefusesOtherCharacters_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
@@ -374,7 +374,7 @@ void TestDbEdits::numericRefusesOtherCharacters_data()
     QTest::newRow("blank") << "1 2" << "12" << 1;
 }
 
-void TestDbEdits::numericRefusesOtherCharacters()
+void tst_DbEdits::numericRefusesOtherCharacters()
 {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
@@ -388,7 +388,7 @@ void TestDbEdits::numericRefusesOtherCharacters()
     QCOMPARE(beeps.count(), refused);
 }
 
-void TestDbEdits::numericDisplayFormat_data()
+void tst_DbEdits::numericDisplayFormat_data()
 {
     QTest::addColumn<qint64>("value");
     QTest::addColumn<QString>("text");
@@ -398,7 +398,7 @@ void TestDbEdits::numericDisplayFormat_data()
     QTest::newRow("negative") << qint64(-1234) << "(1,234)";
 }
 
-void TestDbEdits::numericDisplayFormat()
+void tst_DbEdits::numericDisplayFormat()
 {
     QFETCH(qint64, value);
     QFETCH(QString, text);
@@ -415,7 +415,7 @@ void TestDbEdits::numericDisplayFormat()
     QCOMPARE(table->state(), DatasetState::Browse);
 }
 
-void TestDbEdits::dateParsesTwoDigitYears_data()
+void tst_DbEdits::dateParsesTwoDigitYears_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("date");
@@ -431,14 +431,14 @@ void TestDbEdits::dateParsesTwoDigitYears_data()
     QTest::newRow("words") << "today" << QDate();
 }
 
-void TestDbEdits::dateParsesTwoDigitYears()
+void tst_DbEdits::dateParsesTwoDigitYears()
 {
     QFETCH(QString, text);
     QFETCH(QDate, date);
     QCOMPARE(DbDatePicker::parse(text), date);
 }
 
-void TestDbEdits::datePickerStoresTypedDate_data()
+void tst_DbEdits::datePickerStoresTypedDate_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDate>("stored");
@@ -448,7 +448,7 @@ void TestDbEdits::datePickerStoresTypedDate_data()
     QTest::newRow("invalid") << "2/30/20" << QDate(2001, 5, 6) << 1;
 }
 
-void TestDbEdits::datePickerStoresTypedDate()
+void tst_DbEdits::datePickerStoresTypedDate()
 {
     QFETCH(QString, typed);
     QFETCH(QDate, stored);
@@ -472,7 +472,7 @@ void TestDbEdits::datePickerStoresTypedDate()
     picker->bind(nullptr, QString());
 }
 
-void TestDbEdits::datePickerCalendar()
+void tst_DbEdits::datePickerCalendar()
 {
     auto sops = fx->sopListing();
     sops->open();
@@ -494,5 +494,5 @@ void TestDbEdits::datePickerCalendar()
     picker->bind(nullptr, QString());
 }
 
-QTEST_MAIN(TestDbEdits)
+QTEST_MAIN(tst_DbEdits)
 #include "tst_dbedits.moc"

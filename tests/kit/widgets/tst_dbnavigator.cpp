@@ -1,19 +1,50 @@
 #include "WidgetFixture.h"
 
 #include "kit/db/Field.h"
+#include "kit/widgets/DbLineEdit.h"
 #include "kit/widgets/DbNavigator.h"
 
+#include <QApplication>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace kit;
 
 using Nav = DbNavigator;
 
-class TestDbNavigator : public QObject
+// A bound edit of SOPName above a navigator, shown and active.
+struct EditWindow : QWidget
+{
+    explicit EditWindow(DataSource *source)
+    {
+        auto *layout = new QVBoxLayout(this);
+        edit = new DbLineEdit(this);
+        edit->bind(source, QStringLiteral("SOPName"));
+        layout->addWidget(edit);
+        nav = new DbNavigator(this);
+        nav->bind(source);
+        layout->addWidget(nav);
+        show();
+        QApplication::setActiveWindow(this);
+    }
+
+    // Replaces the edit's text by typing.
+    void retype(const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    DbLineEdit *edit;
+    DbNavigator *nav;
+};
+
+class tst_DbNavigator : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -24,27 +55,43 @@ private Q_SLOTS:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void savedPlace();
+    void deleteWhileEditing_data();
+    void deleteWhileEditing();
+    void textTypedInABoundEditIsKept_data();
+    void textTypedInABoundEditIsKept();
     void hintsAndRepeat();
     void subsetOfButtons();
 
 private:
+    // SOP 1, SOP 2 and SOP 3, the second one current, with a data source.
+    void openOnSecondOfThree();
+
     std::unique_ptr<WidgetFixture> fx;
     std::unique_ptr<Table> table;
     std::unique_ptr<DataSource> source;
     std::unique_ptr<DbNavigator> nav;
 };
 
-void TestDbNavigator::init()
+void tst_DbNavigator::init()
 {
     fx = std::make_unique<WidgetFixture>();
 }
 
-void TestDbNavigator::cleanup()
+void tst_DbNavigator::cleanup()
 {
     nav.reset();
     source.reset();
     table.reset();
     fx.reset();
+}
+
+void tst_DbNavigator::openOnSecondOfThree()
+{
+    fx->addSops(3);
+    table = fx->sopListing();
+    table->open();
+    table->next();
+    source = std::make_unique<DataSource>(table.get());
 }
 
 static QString enabledButtons(const DbNavigator &nav)
@@ -57,7 +104,7 @@ static QString enabledButtons(const DbNavigator &nav)
     return on.join(u' ');
 }
 
-void TestDbNavigator::buttonsFollowTheState_data()
+void tst_DbNavigator::buttonsFollowTheState_data()
 {
     QTest::addColumn<int>("records");
     QTest::addColumn<QString>("actions");
@@ -80,7 +127,7 @@ void TestDbNavigator::buttonsFollowTheState_data()
         << "Next NextPage Last Insert Delete Edit Refresh SaveBookmark RestoreBookmark";
 }
 
-void TestDbNavigator::buttonsFollowTheState()
+void tst_DbNavigator::buttonsFollowTheState()
 {
     QFETCH(int, records);
     QFETCH(QString, actions);
@@ -101,7 +148,7 @@ void TestDbNavigator::buttonsFollowTheState()
     QCOMPARE(enabledButtons(*nav), enabled);
 }
 
-void TestDbNavigator::pageButtonsMoveTenRows()
+void tst_DbNavigator::pageButtonsMoveTenRows()
 {
     fx->addSops(25);
     table = fx->sopListing();
@@ -125,7 +172,7 @@ void TestDbNavigator::pageButtonsMoveTenRows()
     QVERIFY(!nav->button(Nav::PriorPage)->isEnabled());
 }
 
-void TestDbNavigator::editOnEmptyTableInserts()
+void tst_DbNavigator::editOnEmptyTableInserts()
 {
     table = fx->sopListing();
     int inserted = 0;
@@ -146,7 +193,7 @@ void TestDbNavigator::editOnEmptyTableInserts()
     QVERIFY(nav->button(Nav::Delete)->isEnabled());
 }
 
-void TestDbNavigator::deleteAsksFirst_data()
+void tst_DbNavigator::deleteAsksFirst_data()
 {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("ownHandler");
@@ -156,7 +203,7 @@ void TestDbNavigator::deleteAsksFirst_data()
     QTest::newRow("yes, screen's handler") << true << true << 1;
 }
 
-void TestDbNavigator::deleteAsksFirst()
+void tst_DbNavigator::deleteAsksFirst()
 {
     QFETCH(bool, answer);
     QFETCH(bool, ownHandler);
@@ -186,7 +233,7 @@ void TestDbNavigator::deleteAsksFirst()
     QCOMPARE(table->recordCount(), 3 - deleted);
 }
 
-void TestDbNavigator::savedPlace()
+void tst_DbNavigator::savedPlace()
 {
     fx->addSops(5);
     table = fx->sopListing();
@@ -208,7 +255,84 @@ void TestDbNavigator::savedPlace()
     QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("SOP 4"));
 }
 
-void TestDbNavigator::hintsAndRepeat()
+void tst_DbNavigator::deleteWhileEditing_data()
+{
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("currentAfter");
+    QTest::newRow("record being edited")
+        << false << QStringList{QStringLiteral("SOP 1"), QStringLiteral("SOP 3")} << "SOP 3";
+    QTest::newRow("record being inserted")
+        << true << QStringList{QStringLiteral("SOP 1"), QStringLiteral("SOP 2"),
+                               QStringLiteral("SOP 3")}
+        << "SOP 2";
+}
+
+// Delete stays enabled while a record is edited or inserted; it deletes the record shown (a new
+// one is just dropped) and writes none of the typing.
+void tst_DbNavigator::deleteWhileEditing()
+{
+    QFETCH(bool, inserting);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, currentAfter);
+    openOnSecondOfThree();
+    EditWindow window(source.get());
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    DbLineEdit *edit = window.edit;
+    DbNavigator *n = window.nav;
+    QTest::mouseClick(n->button(inserting ? Nav::Insert : Nav::Edit), Qt::LeftButton);
+    window.retype(QStringLiteral("Typed"));
+    QVERIFY(n->button(Nav::Delete)->isEnabled());
+    fx->messages->answers.push_back(true);
+
+    QTest::mouseClick(n->button(Nav::Delete), Qt::LeftButton);
+
+    QCOMPARE(fx->messages->confirmed, QStringList{QStringLiteral("Delete record?")});
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), currentAfter);
+    QCOMPARE(edit->text(), currentAfter);
+    QVERIFY(n->button(Nav::Edit)->isEnabled());
+    QVERIFY(!n->button(Nav::Post)->isEnabled());
+    QTest::mouseClick(n->button(Nav::Refresh), Qt::LeftButton);
+    QCOMPARE(fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing ORDER BY SortOrder")),
+             stored);
+}
+
+void tst_DbNavigator::textTypedInABoundEditIsKept_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("currentAfter");
+    QTest::newRow("Next") << int(Nav::Next) << "SOP 3";
+    QTest::newRow("Refresh") << int(Nav::Refresh) << "Typed";
+    QTest::newRow("Post") << int(Nav::Post) << "Typed";
+}
+
+// A navigator button pressed while the focused edit holds typed text: the text is posted, as
+// it would be when the edit lost the focus.
+void tst_DbNavigator::textTypedInABoundEditIsKept()
+{
+    QFETCH(int, button);
+    QFETCH(QString, currentAfter);
+    openOnSecondOfThree();
+    EditWindow window(source.get());
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    DbLineEdit *edit = window.edit;
+    DbNavigator *n = window.nav;
+    window.retype(QStringLiteral("Typed"));
+    QCOMPARE(table->state(), DatasetState::Edit);
+
+    QTest::mouseClick(n->button(Nav::Button(button)), Qt::LeftButton);
+
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), currentAfter);
+    QCOMPARE(edit->text(), currentAfter);
+    QCOMPARE(fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing WHERE SortOrder = 2")),
+             QStringList{QStringLiteral("Typed")});
+}
+
+void tst_DbNavigator::hintsAndRepeat()
 {
     DbNavigator n;
     QCOMPARE(n.button(Nav::First)->toolTip(), QStringLiteral("Move to first record"));
@@ -231,7 +355,7 @@ void TestDbNavigator::hintsAndRepeat()
     QVERIFY(!n.button(Nav::Delete)->autoRepeat());
 }
 
-void TestDbNavigator::subsetOfButtons()
+void tst_DbNavigator::subsetOfButtons()
 {
     DbNavigator n;
     n.setVisibleButtons({Nav::First, Nav::PriorPage, Nav::Prior, Nav::Next, Nav::NextPage,
@@ -242,5 +366,5 @@ void TestDbNavigator::subsetOfButtons()
     QVERIFY(!n.button(Nav::RestoreBookmark)->isVisible());
 }
 
-QTEST_MAIN(TestDbNavigator)
+QTEST_MAIN(tst_DbNavigator)
 #include "tst_dbnavigator.moc"

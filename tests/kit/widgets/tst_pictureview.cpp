@@ -1,6 +1,7 @@
 #include "WidgetFixture.h"
 
 #include "kit/db/Field.h"
+#include "kit/services/ErrorGuard.h"
 #include "kit/services/ScriptedFileDialogs.h"
 #include "kit/widgets/PictureFields.h"
 #include "kit/widgets/PictureView.h"
@@ -8,14 +9,17 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <QPushButton>
+
+#include <optional>
 
 using namespace kit;
 
-class TestPictureView : public QObject
+class tst_PictureView : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -36,33 +40,39 @@ private Q_SLOTS:
     void loadIntoFieldCancelledOrUnreadable();
     void loadIntoFieldMissingFileStillRestoresFolder();
     void showFromField();
+    void largePictureIsScaledWhileRead_data();
+    void largePictureIsScaledWhileRead();
+    void incompletePictureIsRefused_data();
+    void incompletePictureIsRefused();
 
 private:
+    // The facility's logo with a Load Image button, as the screens that store pictures have it.
+    struct LoadImageWindow;
+
     QString writeImage(const QString &name, const char *format, const QSize &size);
 
     std::unique_ptr<WidgetFixture> fx;
+    std::optional<ScopedService<FileDialogs, ScriptedFileDialogs>> m_dialogs;
     kit::ScriptedFileDialogs *dialogs = nullptr;
-    std::unique_ptr<FileDialogs> previousDialogs;
     QString startFolder;
 };
 
-void TestPictureView::init()
+void tst_PictureView::init()
 {
     fx = std::make_unique<WidgetFixture>();
-    auto scripted = std::make_unique<ScriptedFileDialogs>();
-    dialogs = scripted.get();
-    previousDialogs = FileDialogs::install(std::move(scripted));
+    dialogs = m_dialogs.emplace().get();
     startFolder = QDir::currentPath();
 }
 
-void TestPictureView::cleanup()
+void tst_PictureView::cleanup()
 {
     QDir::setCurrent(startFolder);
-    FileDialogs::install(std::move(previousDialogs));
+    m_dialogs.reset();
+    dialogs = nullptr;
     fx.reset();
 }
 
-QString TestPictureView::writeImage(const QString &name, const char *format, const QSize &size)
+QString tst_PictureView::writeImage(const QString &name, const char *format, const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(200, 40, 40));
@@ -76,7 +86,7 @@ QString TestPictureView::writeImage(const QString &name, const char *format, con
     return path;
 }
 
-void TestPictureView::roundTripFileViewJpegView()
+void tst_PictureView::roundTripFileViewJpegView()
 {
     const QString path = writeImage(QStringLiteral("logo.jpg"), "JPEG", QSize(40, 30));
     PictureView view;
@@ -99,7 +109,7 @@ void TestPictureView::roundTripFileViewJpegView()
     QVERIFY(right.red() > 160 && right.blue() < 80);
 }
 
-void TestPictureView::readsJpegWhateverTheExtension()
+void tst_PictureView::readsJpegWhateverTheExtension()
 {
     const QString path = writeImage(QStringLiteral("picture.PNG"), "JPEG", QSize(20, 10));
     PictureView view;
@@ -107,7 +117,7 @@ void TestPictureView::readsJpegWhateverTheExtension()
     QCOMPARE(view.image().size(), QSize(20, 10));
 }
 
-void TestPictureView::undecodableFileLeavesViewEmpty()
+void tst_PictureView::undecodableFileLeavesViewEmpty()
 {
     PictureView view;
     view.setImage(QImage(30, 30, QImage::Format_RGB32));
@@ -125,7 +135,7 @@ void TestPictureView::undecodableFileLeavesViewEmpty()
     QVERIFY(view.isEmpty());
 }
 
-void TestPictureView::missingFileThrows()
+void tst_PictureView::missingFileThrows()
 {
     PictureView view;
     view.setImage(QImage(30, 30, QImage::Format_RGB32));
@@ -134,7 +144,7 @@ void TestPictureView::missingFileThrows()
     QVERIFY(view.isEmpty());
 }
 
-void TestPictureView::readsBytesInOtherFormats()
+void tst_PictureView::readsBytesInOtherFormats()
 {
     const QString path = writeImage(QStringLiteral("p.png"), "PNG", QSize(12, 8));
     QFile file(path);
@@ -146,7 +156,7 @@ void TestPictureView::readsBytesInOtherFormats()
     QVERIFY(view.isEmpty());
 }
 
-void TestPictureView::emptyBelowTwoByTwo_data()
+void tst_PictureView::emptyBelowTwoByTwo_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("empty");
@@ -157,7 +167,7 @@ void TestPictureView::emptyBelowTwoByTwo_data()
     QTest::newRow("2x2") << QSize(2, 2) << false;
 }
 
-void TestPictureView::emptyBelowTwoByTwo()
+void tst_PictureView::emptyBelowTwoByTwo()
 {
     QFETCH(QSize, size);
     QFETCH(bool, empty);
@@ -166,7 +176,7 @@ void TestPictureView::emptyBelowTwoByTwo()
     QCOMPARE(view.isEmpty(), empty);
 }
 
-void TestPictureView::blankPaintsBackground()
+void tst_PictureView::blankPaintsBackground()
 {
     PictureView view;
     view.resize(50, 40);
@@ -181,7 +191,7 @@ void TestPictureView::blankPaintsBackground()
     QCOMPARE(view.grab().toImage().pixelColor(25, 20), QColor(10, 200, 10));
 }
 
-void TestPictureView::fitModes_data()
+void tst_PictureView::fitModes_data()
 {
     QTest::addColumn<int>("fit");
     QTest::addColumn<QSize>("picture");
@@ -194,7 +204,7 @@ void TestPictureView::fitModes_data()
     QTest::newRow("large shrinks, top left") << shrink << QSize(400, 800) << QRect(0, 0, 100, 200);
 }
 
-void TestPictureView::fitModes()
+void tst_PictureView::fitModes()
 {
     QFETCH(int, fit);
     QFETCH(QSize, picture);
@@ -206,7 +216,7 @@ void TestPictureView::fitModes()
     QCOMPARE(view.pictureRect(), drawn);
 }
 
-void TestPictureView::loadIntoFieldStoresViewEncoding()
+void tst_PictureView::loadIntoFieldStoresViewEncoding()
 {
     const QString path = writeImage(QStringLiteral("LOGO.JPEG"), "JPEG", QSize(64, 48));
     fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('Cafe')"));
@@ -229,7 +239,7 @@ void TestPictureView::loadIntoFieldStoresViewEncoding()
              QStringLiteral("Cafe"));
 }
 
-void TestPictureView::loadIntoFieldOnEmptyTableInserts()
+void tst_PictureView::loadIntoFieldOnEmptyTableInserts()
 {
     const QString path = writeImage(QStringLiteral("shot.jpg"), "JPEG", QSize(32, 32));
     auto table = std::make_unique<Table>(&fx->db, QStringLiteral("tblTrainingScreens"),
@@ -248,14 +258,14 @@ void TestPictureView::loadIntoFieldOnEmptyTableInserts()
     QCOMPARE(shown.image().size(), QSize(32, 32));
 }
 
-void TestPictureView::loadIntoFieldCancelledOrUnreadable_data()
+void tst_PictureView::loadIntoFieldCancelledOrUnreadable_data()
 {
     QTest::addColumn<bool>("cancel");
     QTest::newRow("cancelled") << true;
     QTest::newRow("unreadable") << false;
 }
 
-void TestPictureView::loadIntoFieldCancelledOrUnreadable()
+void tst_PictureView::loadIntoFieldCancelledOrUnreadable()
 {
     QFETCH(bool, cancel);
     const QString png = writeImage(QStringLiteral("fake.jpg"), "PNG", QSize(20, 20));
@@ -272,7 +282,7 @@ void TestPictureView::loadIntoFieldCancelledOrUnreadable()
     QCOMPARE(table->fieldByName(QStringLiteral("FacilityLogo"))->asBytes(), QByteArray("\x01\x02"));
 }
 
-void TestPictureView::loadIntoFieldMissingFileStillRestoresFolder()
+void tst_PictureView::loadIntoFieldMissingFileStillRestoresFolder()
 {
     auto table = fx->facility();
     table->open();
@@ -287,7 +297,7 @@ void TestPictureView::loadIntoFieldMissingFileStillRestoresFolder()
     QCOMPARE(table->recordCount(), 0);
 }
 
-void TestPictureView::showFromField()
+void tst_PictureView::showFromField()
 {
     auto table = fx->facility();
     table->open();
@@ -312,5 +322,124 @@ void TestPictureView::showFromField()
     QCOMPARE(view.image().size(), QSize(16, 9));
 }
 
-QTEST_MAIN(TestPictureView)
+struct tst_PictureView::LoadImageWindow : QWidget
+{
+    LoadImageWindow(Field *logo, const QString &appPath)
+    {
+        view = new PictureView(this);
+        view->setGeometry(0, 0, 120, 90);
+        button = new QPushButton(QStringLiteral("Load Image"), this);
+        button->move(130, 0);
+        connect(button, &QPushButton::clicked, this, [this, logo, appPath] {
+            guarded([&] { PictureFields::loadFromFile(*view, *logo, appPath, this); });
+        });
+        show();
+    }
+
+    PictureView *view;
+    QPushButton *button;
+};
+
+void tst_PictureView::largePictureIsScaledWhileRead_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("stored");
+    const int max = PictureView::MaxPictureSide;
+    // 5,800 x 5,800 pixels take 134 MB decoded, more than Qt decodes at once.
+    QTest::newRow("5800 x 5800") << QSize(5800, 5800) << QSize(max, max);
+    QTest::newRow("wide") << QSize(9000, 1500) << QSize(max, 682);
+    QTest::newRow("tall") << QSize(1000, 6000) << QSize(682, max);
+    QTest::newRow("at the limit") << QSize(max, 1200) << QSize(max, 1200);
+}
+
+void tst_PictureView::largePictureIsScaledWhileRead()
+{
+    QFETCH(QSize, size);
+    QFETCH(QSize, stored);
+    const QString path = writeImage(QStringLiteral("photo.jpg"), "JPEG", size);
+    QVERIFY(!path.isEmpty());
+    auto table = fx->facility();
+    table->open();
+    Field *logo = table->fieldByName(QStringLiteral("FacilityLogo"));
+    dialogs->answers.push_back(path);
+    LoadImageWindow window(logo, startFolder);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(window.view->image().size(), stored);
+    // Blue on the left half, red on the right, after scaling too.
+    const QColor left = window.view->image().pixelColor(stored.width() / 4, stored.height() / 2);
+    QVERIFY(left.blue() > 180 && left.red() < 60);
+    QCOMPARE(table->recordCount(), 1);
+    QBuffer bytes;
+    bytes.setData(logo->asBytes());
+    QCOMPARE(QImageReader(&bytes, "jpeg").size(), stored);
+}
+
+void tst_PictureView::incompletePictureIsRefused_data()
+{
+    QTest::addColumn<int>("keptPercent");
+    QTest::addColumn<bool>("thumbnail");
+    QTest::newRow("three fifths") << 60 << false;
+    QTest::newRow("all but the end marker") << 99 << false;
+    QTest::newRow("an embedded thumbnail's end marker does not count") << 60 << true;
+}
+
+// A picture cut short (an interrupted copy) is refused with a message and stores nothing,
+// rather than stored with its missing part grey.
+void tst_PictureView::incompletePictureIsRefused()
+{
+    QFETCH(int, keptPercent);
+    QFETCH(bool, thumbnail);
+    const QString whole = writeImage(QStringLiteral("whole.jpg"), "JPEG", QSize(320, 240));
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (thumbnail) {
+        // An APP1 segment after the start marker that holds a complete small JPEG.
+        const QByteArray small = QByteArray::fromHex("FFD8FFD9");
+        QByteArray app1 = QByteArray::fromHex("FFE1");
+        const int length = 2 + 6 + int(small.size());
+        app1 += char(length >> 8);
+        app1 += char(length & 0xFF);
+        app1 += QByteArray("Exif\0\0", 6) + small;
+        bytes.insert(2, app1);
+    }
+    const qsizetype kept = keptPercent == 99 ? bytes.size() - 2 : bytes.size() * keptPercent / 100;
+    const QString path = fx->dir.filePath(QStringLiteral("cut.jpg"));
+    QFile cut(path);
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(kept));
+    cut.close();
+
+    fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityLogo) VALUES (x'0102')"));
+    auto table = fx->facility();
+    table->open();
+    Field *logo = table->fieldByName(QStringLiteral("FacilityLogo"));
+    dialogs->answers.push_back(path);
+    QDir::setCurrent(QDir::tempPath());
+    LoadImageWindow window(logo, fx->dir.path());
+    window.view->setImage(QImage(30, 30, QImage::Format_RGB32));
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(fx->messages->shown.size(), 1);
+    QVERIFY2(fx->messages->shown.first().contains(QStringLiteral("cut.jpg")),
+             qPrintable(fx->messages->shown.first()));
+    QVERIFY(window.view->isEmpty());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(logo->asBytes(), QByteArray("\x01\x02"));
+    QCOMPARE(QDir::currentPath(), QDir(fx->dir.path()).canonicalPath());
+
+    // The whole file, and the same with bytes after its end, load.
+    QFile tail(path);
+    QVERIFY(tail.open(QIODevice::WriteOnly));
+    tail.write(bytes + QByteArray("trailing data"));
+    tail.close();
+    dialogs->answers.push_back(path);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(fx->messages->shown.size(), 1);
+    QCOMPARE(window.view->image().size(), QSize(320, 240));
+    QVERIFY(logo->asBytes().startsWith("\xFF\xD8"));
+}
+
+QTEST_MAIN(tst_PictureView)
 #include "tst_pictureview.moc"

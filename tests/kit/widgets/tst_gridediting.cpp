@@ -1,0 +1,555 @@
+#include "WidgetFixture.h"
+
+#include "kit/db/Field.h"
+#include "kit/services/ErrorGuard.h"
+#include "kit/services/ScopedService.h"
+#include "kit/services/ScriptedFileDialogs.h"
+#include "kit/widgets/DataGrid.h"
+#include "kit/widgets/DbNavigator.h"
+#include "kit/widgets/PictureFields.h"
+#include "kit/widgets/PictureView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+using namespace kit;
+
+using Nav = DbNavigator;
+
+// A grid and a navigator over one data source, as the authoring screens place them.
+class GridWindow : public QWidget
+{
+public:
+    explicit GridWindow(DataSource *source)
+    {
+        grid = new DataGrid(this);
+        grid->setGeometry(0, 0, 560, 300);
+        grid->bind(source);
+        nav = new DbNavigator(this);
+        nav->move(0, 310);
+        nav->bind(source);
+        resize(580, 350);
+    }
+
+    DataGrid *grid;
+    DbNavigator *nav;
+};
+
+class tst_GridEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void navigatorWritesTheOpenCellFirst_data();
+    void navigatorWritesTheOpenCellFirst();
+    void ctrlDeleteAfterNextDeletesTheHighlightedRow();
+    void insertKeyWithAnOpenCell_data();
+    void insertKeyWithAnOpenCell();
+    void navigatorFollowsTheGrid();
+    void rowChangedSeesTheInsertDefaults_data();
+    void rowChangedSeesTheInsertDefaults();
+    void openingACellWithoutTypingPostsNothing_data();
+    void openingACellWithoutTypingPostsNothing();
+    void columnKeptThroughInsertCancelAndDelete();
+    void wheelScrollsWithoutMovingAndTheRowStaysMarked();
+    void loadImageWithoutARecordStoresThePicture_data();
+    void loadImageWithoutARecordStoresThePicture();
+
+private:
+    // Shows a grid window over the table, active, with the focus in the grid.
+    void showWindow(Table *over);
+    void clickCell(int row, int column);
+    // Types into whatever has the focus, as the keyboard does.
+    static void type(const QString &text);
+    QWidget *openEditor() const;
+    QString storedSopName(int sortOrder) const;
+
+    std::unique_ptr<WidgetFixture> fx;
+    std::unique_ptr<Table> table;
+    std::unique_ptr<DataSource> source;
+    std::unique_ptr<GridWindow> window;
+};
+
+void tst_GridEditing::init()
+{
+    fx = std::make_unique<WidgetFixture>();
+}
+
+void tst_GridEditing::cleanup()
+{
+    window.reset();
+    source.reset();
+    table.reset();
+    fx.reset();
+}
+
+void tst_GridEditing::showWindow(Table *over)
+{
+    source = std::make_unique<DataSource>(over);
+    window = std::make_unique<GridWindow>(source.get());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->grid->setFocus();
+}
+
+void tst_GridEditing::clickCell(int row, int column)
+{
+    DataGrid *g = window->grid;
+    const QRect cell = g->visualRect(g->model()->index(row, column));
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void tst_GridEditing::type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+QWidget *tst_GridEditing::openEditor() const
+{
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    return editor && window->grid->isAncestorOf(editor) ? editor : nullptr;
+}
+
+QString tst_GridEditing::storedSopName(int sortOrder) const
+{
+    return fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing WHERE SortOrder = %1")
+                      .arg(sortOrder))
+        .value(0);
+}
+
+void tst_GridEditing::navigatorWritesTheOpenCellFirst_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("rowAfter");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("Post") << int(Nav::Post) << 3 << 12;
+    QTest::newRow("Refresh") << int(Nav::Refresh) << 3 << 12;
+    QTest::newRow("Next") << int(Nav::Next) << 4 << 12;
+    QTest::newRow("Prior") << int(Nav::Prior) << 2 << 12;
+    QTest::newRow("First") << int(Nav::First) << 0 << 12;
+    QTest::newRow("Last") << int(Nav::Last) << 11 << 12;
+    QTest::newRow("Next page") << int(Nav::NextPage) << 11 << 12;
+    QTest::newRow("Insert") << int(Nav::Insert) << 3 << 13;
+}
+
+// Typing into a cell and then pressing a navigator button: the typed text reaches the record
+// before the button acts, and grid and table stay on one record.
+void tst_GridEditing::navigatorWritesTheOpenCellFirst()
+{
+    QFETCH(int, button);
+    QFETCH(int, rowAfter);
+    QFETCH(int, rowsAfter);
+    fx->addSops(12);
+    table = fx->sopListing();
+    table->open();
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    clickCell(3, 0);
+    type(QStringLiteral("New item text"));
+    QVERIFY(openEditor());
+    QCOMPARE(table->state(), DatasetState::Edit);
+    QSignalSpy changed(g, &DataGrid::rowChanged);
+
+    QTest::mouseClick(window->nav->button(Nav::Button(button)), Qt::LeftButton);
+
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(storedSopName(4), QStringLiteral("New item text"));
+    QVERIFY(!openEditor());
+    QCOMPARE(table->currentRow(), rowAfter);
+    QCOMPARE(g->currentIndex().row(), rowAfter);
+    QCOMPARE(g->model()->rowCount(), rowsAfter);
+    QCOMPARE(table->state(),
+             button == Nav::Insert ? DatasetState::Insert : DatasetState::Browse);
+    QCOMPARE(changed.count(), rowAfter == 3 && button != Nav::Insert ? 0 : 1);
+    const int edited = button == Nav::Insert ? 4 : 3;
+    QCOMPARE(g->model()->index(edited, 0).data().toString(), QStringLiteral("New item text"));
+    QCOMPARE(QApplication::focusWidget(), g);
+}
+
+// Renaming a row, leaving it through the navigator and deleting with the keyboard deletes the
+// row the grid highlights, and only that one.
+void tst_GridEditing::ctrlDeleteAfterNextDeletesTheHighlightedRow()
+{
+    fx->addSops({QStringLiteral("Cleaning"), QStringLiteral("Personal Hygiene"),
+                 QStringLiteral("Receiving"), QStringLiteral("Storage")});
+    table = fx->sopListing();
+    table->open();
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    QSignalSpy changed(g, &DataGrid::rowChanged);
+    clickCell(1, 0);
+    QCOMPARE(changed.count(), 1);
+    type(QStringLiteral("Renamed"));
+    QTest::mouseClick(window->nav->button(Nav::Next), Qt::LeftButton);
+
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(g->currentIndex().row(), 2);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(),
+             QStringLiteral("Receiving"));
+    QCOMPARE(storedSopName(2), QStringLiteral("Renamed"));
+
+    fx->messages->answers.push_back(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(fx->messages->confirmed, QStringList{QStringLiteral("Delete record?")});
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(storedSopName(1), QStringLiteral("Cleaning"));
+    QCOMPARE(storedSopName(2), QStringLiteral("Renamed"));
+    QCOMPARE(storedSopName(3), QString());
+    QCOMPARE(storedSopName(4), QStringLiteral("Storage"));
+    QCOMPARE(table->recordCount(), 3);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(g->currentIndex().row(), 2);
+    QCOMPARE(table->fieldByName(QStringLiteral("SOPName"))->asString(), QStringLiteral("Storage"));
+}
+
+void tst_GridEditing::insertKeyWithAnOpenCell_data()
+{
+    QTest::addColumn<bool>("defaults");
+    QTest::newRow("items of a step, with insert defaults") << true;
+    QTest::newRow("table without insert defaults") << false;
+}
+
+// Insert pressed while a cell is open posts the typed text and inserts the new row, as it does
+// after Enter; the focus stays in the grid.
+void tst_GridEditing::insertKeyWithAnOpenCell()
+{
+    QFETCH(bool, defaults);
+    int nameColumn = 0;
+    if (defaults) {
+        fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId) VALUES "
+                                   "('Gloves', 5), ('Apron', 5), ('Hair net', 5), ('Other', 6)"));
+        table = fx->sopLists(5);
+        nameColumn = 1;
+    } else {
+        fx->addSops(3);
+        table = fx->sopListing();
+        table->open();
+    }
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    Field *name = table->fieldByName(defaults ? QStringLiteral("ItemListing")
+                                              : QStringLiteral("SOPName"));
+    clickCell(1, nameColumn);
+    type(QStringLiteral("Typed"));
+    QVERIFY(openEditor());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Insert);
+    QCOMPARE(table->recordCount(), 3);
+    QCOMPARE(g->model()->rowCount(), 4);
+    QCOMPARE(table->currentRow(), 1);
+    QCOMPARE(g->currentIndex().row(), 1);
+    QVERIFY(name->isNull());
+    if (defaults)
+        QCOMPARE(table->fieldByName(QStringLiteral("SOPStepId"))->asInteger(), 5);
+    QCOMPARE(g->model()->index(2, nameColumn).data().toString(), QStringLiteral("Typed"));
+    QCOMPARE(QApplication::focusWidget(), g);
+
+    // The new row takes typing like any other.
+    clickCell(1, nameColumn);
+    const QRect cell = g->visualRect(g->model()->index(1, nameColumn));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(openEditor());
+    type(QStringLiteral("Fresh"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->recordCount(), 4);
+    if (defaults) {
+        QCOMPARE(fx->stored(QStringLiteral("SELECT ItemListing FROM SOPLists WHERE SOPStepId = 5 "
+                                       "ORDER BY rowid")),
+                 (QStringList{QStringLiteral("Gloves"), QStringLiteral("Typed"),
+                              QStringLiteral("Hair net"), QStringLiteral("Fresh")}));
+    } else {
+        QCOMPARE(fx->stored(QStringLiteral("SELECT SOPName FROM SOPListing ORDER BY rowid")),
+                 (QStringList{QStringLiteral("SOP 1"), QStringLiteral("Typed"),
+                              QStringLiteral("SOP 3"), QStringLiteral("Fresh")}));
+    }
+}
+
+static QStringList enabledMoves(const DbNavigator &nav)
+{
+    QStringList on;
+    for (Nav::Button b : {Nav::First, Nav::PriorPage, Nav::Prior, Nav::Next, Nav::NextPage,
+                          Nav::Last}) {
+        if (nav.button(b)->isEnabled())
+            on << Nav::suffix(b);
+    }
+    return on;
+}
+
+// The navigator's buttons follow moves made in the grid with the keyboard and the mouse.
+void tst_GridEditing::navigatorFollowsTheGrid()
+{
+    fx->addSops(12);
+    table = fx->sopListing();
+    table->open();
+    showWindow(table.get());
+    const QStringList all{QStringLiteral("First"), QStringLiteral("PriorPage"),
+                          QStringLiteral("Prior"), QStringLiteral("Next"),
+                          QStringLiteral("NextPage"), QStringLiteral("Last")};
+    QCOMPARE(enabledMoves(*window->nav), all.mid(3));
+    QTest::keyClick(window->grid->viewport(), Qt::Key_Down);
+    QCOMPARE(table->currentRow(), 1);
+    QCOMPARE(enabledMoves(*window->nav), all);
+
+    QTest::mouseClick(window->nav->button(Nav::Last), Qt::LeftButton);
+    QCOMPARE(enabledMoves(*window->nav), all.mid(0, 3));
+    clickCell(4, 0);
+    QCOMPARE(table->currentRow(), 4);
+    QCOMPARE(enabledMoves(*window->nav), all);
+
+    QTest::keyClick(window->grid->viewport(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(table->currentRow(), 0);
+    QCOMPARE(enabledMoves(*window->nav), all.mid(3));
+}
+
+void tst_GridEditing::rowChangedSeesTheInsertDefaults_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Insert key") << 2 << true;
+    QTest::newRow("navigator's Insert") << 2 << false;
+    QTest::newRow("navigator's Insert, step without items") << 0 << false;
+}
+
+// The grid reports the new row once it exists with its defaults.
+void tst_GridEditing::rowChangedSeesTheInsertDefaults()
+{
+    QFETCH(int, items);
+    QFETCH(bool, byKey);
+    for (int i = 0; i < items; ++i)
+        fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId) VALUES "
+                                   "('Item', 5)"));
+    table = fx->sopLists(5);
+    showWindow(table.get());
+    QList<QVariant> stepSeen;
+    QList<QVariant> selectedSeen;
+    connect(window->grid, &DataGrid::rowChanged, this, [&] {
+        if (table->state() != DatasetState::Insert)
+            return;
+        stepSeen << table->fieldByName(QStringLiteral("SOPStepId"))->value();
+        selectedSeen << table->fieldByName(QStringLiteral("ItemSelected"))->value();
+    });
+    if (byKey)
+        QTest::keyClick(window->grid->viewport(), Qt::Key_Insert);
+    else
+        QTest::mouseClick(window->nav->button(Nav::Insert), Qt::LeftButton);
+    QCOMPARE(table->state(), DatasetState::Insert);
+    QCOMPARE(stepSeen, QList<QVariant>{5});
+    QCOMPARE(selectedSeen, QList<QVariant>{false});
+}
+
+void tst_GridEditing::openingACellWithoutTypingPostsNothing_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("click on the current cell") << true;
+    QTest::newRow("F2 and Enter") << false;
+}
+
+void tst_GridEditing::openingACellWithoutTypingPostsNothing()
+{
+    QFETCH(bool, byMouse);
+    fx->addSops(4);
+    table = fx->sopListing();
+    int posts = 0;
+    table->beforePost = [&](Dataset &) { ++posts; };
+    table->open();
+    showWindow(table.get());
+    clickCell(1, 0);
+    if (byMouse) {
+        clickCell(1, 0);
+        QTRY_VERIFY(openEditor());
+    } else {
+        QTest::keyClick(window->grid->viewport(), Qt::Key_F2);
+        QVERIFY(openEditor());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!openEditor()); // the view closes the cell from its event loop
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(posts, 0);
+    QCOMPARE(fx->messages->shown, QStringList());
+}
+
+// The cursor stays in its column when rows come and go.
+void tst_GridEditing::columnKeptThroughInsertCancelAndDelete()
+{
+    fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId) VALUES "
+                               "('Gloves', 5), ('Apron', 5), ('Hair net', 5)"));
+    table = fx->sopLists(5);
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    clickCell(1, 1);
+    QCOMPARE(g->currentIndex(), g->model()->index(1, 1));
+    QTest::keyClick(g->viewport(), Qt::Key_Insert);
+    QCOMPARE(table->state(), DatasetState::Insert);
+    QCOMPARE(g->currentIndex(), g->model()->index(1, 1));
+    QTest::keyClick(g->viewport(), Qt::Key_Escape);
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(g->model()->rowCount(), 3);
+    QCOMPARE(g->currentIndex().column(), 1);
+    QCOMPARE(g->currentIndex().row(), table->currentRow());
+    fx->messages->answers.push_back(true);
+    QTest::keyClick(g->viewport(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(g->model()->rowCount(), 2);
+    QCOMPARE(g->currentIndex().column(), 1);
+    QCOMPARE(g->currentIndex().row(), table->currentRow());
+    QCOMPARE(fx->messages->shown, QStringList());
+}
+
+// Whether the row indicator of a row is painted: dark pixels inside its header section.
+static bool indicatorPainted(DataGrid *g, int row)
+{
+    QHeaderView *header = g->verticalHeader();
+    const int top = header->sectionViewportPosition(row);
+    const int height = header->sectionSize(row);
+    if (top < 0 || top + height > header->viewport()->height())
+        return false;
+    const QImage shot = header->viewport()->grab().toImage();
+    for (int y = top + 2; y < top + height - 2; ++y) {
+        for (int x = 2; x < shot.width() - 2; ++x) {
+            if (qGray(shot.pixel(x, y)) < 100)
+                return true;
+        }
+    }
+    return false;
+}
+
+static void wheel(DataGrid *g, int notches)
+{
+    const QPointF at(g->viewport()->rect().center());
+    QWheelEvent event(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &event);
+}
+
+// The wheel scrolls the rows and leaves the current record where it is; the navigator acts on
+// that record, and it is marked as current whenever it is in sight.
+void tst_GridEditing::wheelScrollsWithoutMovingAndTheRowStaysMarked()
+{
+    fx->addSops(80);
+    table = fx->sopListing();
+    table->open();
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    clickCell(2, 0);
+    QVERIFY(indicatorPainted(g, 2));
+    QVERIFY(!indicatorPainted(g, 3));
+
+    wheel(g, 6);
+    QVERIFY(g->rowAt(0) > 2);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(g->currentIndex().row(), 2);
+    QTest::mouseClick(window->nav->button(Nav::Edit), Qt::LeftButton);
+    QCOMPARE(table->state(), DatasetState::Edit);
+    wheel(g, -6);
+    QCOMPARE(g->rowAt(0), 0);
+    QCOMPARE(g->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("\u270E"));
+    QVERIFY(indicatorPainted(g, 2));
+
+    wheel(g, 6);
+    QTest::mouseClick(window->nav->button(Nav::Cancel), Qt::LeftButton);
+    QTest::mouseClick(window->nav->button(Nav::Next), Qt::LeftButton);
+    QCOMPARE(table->currentRow(), 3);
+    QCOMPARE(g->currentIndex().row(), 3);
+    wheel(g, -6);
+    QVERIFY(indicatorPainted(g, 3));
+    QVERIFY(!indicatorPainted(g, 2));
+}
+
+// The step definition and screen-shot screens: a grid whose row change shows the row's picture,
+// and a Load Image button, on a table without records.
+class PictureGridWindow : public GridWindow
+{
+public:
+    PictureGridWindow(DataSource *source, Field *picture, const QString &appPath)
+        : GridWindow(source)
+    {
+        view = new PictureView(this);
+        view->setGeometry(360, 310, 100, 80);
+        button = new QPushButton(QStringLiteral("Load Image"), this);
+        button->move(470, 310);
+        resize(580, 400);
+        connect(grid, &DataGrid::rowChanged, this, [this, picture] {
+            PictureFields::show(*view, *picture);
+        });
+        connect(button, &QPushButton::clicked, this, [this, picture, appPath] {
+            guarded([&] { PictureFields::loadFromFile(*view, *picture, appPath, this); });
+        });
+    }
+
+    PictureView *view;
+    QPushButton *button;
+};
+
+void tst_GridEditing::loadImageWithoutARecordStoresThePicture_data()
+{
+    QTest::addColumn<bool>("training");
+    QTest::newRow("step without items") << false;
+    QTest::newRow("empty Training table") << true;
+}
+
+void tst_GridEditing::loadImageWithoutARecordStoresThePicture()
+{
+    QFETCH(bool, training);
+    if (training) {
+        table = std::make_unique<Table>(&fx->db, QStringLiteral("tblTrainingScreens"),
+                                        QStringLiteral("Training"));
+        table->addField(fieldDef(QStringLiteral("ScreenOrder"), FieldKind::Integer));
+        table->addField(fieldDef(QStringLiteral("Completed"), FieldKind::Boolean));
+        table->addField(fieldDef(QStringLiteral("ItemPicture"), FieldKind::Blob, 0, QString(),
+                                 0, false));
+        table->open();
+    } else {
+        table = fx->sopLists(7);
+    }
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(20, 60, 220));
+    const QString path = fx->dir.filePath(QStringLiteral("shot.jpg"));
+    QVERIFY(picture.save(path, "JPEG"));
+    ScopedService<FileDialogs, ScriptedFileDialogs> dialogs;
+    dialogs->answers.push_back(path);
+    const QString startFolder = QDir::currentPath();
+    source = std::make_unique<DataSource>(table.get());
+    Field *blob = table->fieldByName(QStringLiteral("ItemPicture"));
+    PictureGridWindow w(source.get(), blob, startFolder);
+    w.show();
+
+    QTest::mouseClick(w.button, Qt::LeftButton);
+
+    QCOMPARE(fx->messages->shown, QStringList());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(table->recordCount(), 1);
+    QVERIFY(!w.view->isEmpty());
+    QCOMPARE(w.view->image().size(), QSize(64, 48));
+    const QByteArray stored = blob->asBytes();
+    QVERIFY(stored.startsWith("\xFF\xD8"));
+    QCOMPARE(fx->stored(QStringLiteral("SELECT length(ItemPicture) FROM %1")
+                            .arg(training ? QStringLiteral("Training")
+                                          : QStringLiteral("SOPLists"))),
+             QStringList{QString::number(stored.size())});
+    if (!training) {
+        QCOMPARE(fx->stored(QStringLiteral("SELECT SOPStepId FROM SOPLists")),
+                 QStringList{QStringLiteral("7")});
+    }
+}
+
+QTEST_MAIN(tst_GridEditing)
+#include "tst_gridediting.moc"
