@@ -83,7 +83,7 @@ QStringList unitsOf(const QString &text, Scope scope)
 
 Q_DECLARE_METATYPE(Scope)
 
-class TstCatalogue : public QObject
+class tst_Catalogue : public QObject
 {
     Q_OBJECT
 
@@ -121,7 +121,7 @@ private:
     QList<ShippedText> m_texts;
 };
 
-void TstCatalogue::initTestCase()
+void tst_Catalogue::initTestCase()
 {
     QVERIFY2(QFile::exists(QStringLiteral(VELMORA_CATALOGUE_DATABASE)),
              "the catalogue database has not been built");
@@ -132,7 +132,7 @@ void TstCatalogue::initTestCase()
     QVERIFY2(db.open(), qPrintable(db.lastError().text()));
 }
 
-void TstCatalogue::cleanupTestCase()
+void tst_Catalogue::cleanupTestCase()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnection), false);
@@ -141,7 +141,7 @@ void TstCatalogue::cleanupTestCase()
     QSqlDatabase::removeDatabase(QLatin1String(kConnection));
 }
 
-void TstCatalogue::schema()
+void tst_Catalogue::schema()
 {
     const QStringList tables = QSqlDatabase::database(QLatin1String(kConnection)).tables();
     for (const char *table : {"Facility", "Organization", "HelpFile", "FoodCode", "Questions",
@@ -160,7 +160,7 @@ void TstCatalogue::schema()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPData")), 0);
 }
 
-void TstCatalogue::sops_data()
+void tst_Catalogue::sops_data()
 {
     QTest::addColumn<int>("sopId");
     QTest::addColumn<QString>("name");
@@ -188,7 +188,7 @@ void TstCatalogue::sops_data()
     }
 }
 
-void TstCatalogue::sops()
+void tst_Catalogue::sops()
 {
     QFETCH(int, sopId);
     QFETCH(QString, name);
@@ -212,7 +212,7 @@ void TstCatalogue::sops()
     QVERIFY(name.size() <= 150);
 }
 
-void TstCatalogue::sortOrdersAreDistinct()
+void tst_Catalogue::sortOrdersAreDistinct()
 {
     QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM SOPListing")) >= 11);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT SortOrder) FROM SOPListing")),
@@ -224,7 +224,7 @@ void TstCatalogue::sortOrdersAreDistinct()
             < count(QStringLiteral("SELECT MIN(SortOrder) FROM SOPListing WHERE SOPId>8")));
 }
 
-void TstCatalogue::stepsOfEverySop()
+void tst_Catalogue::stepsOfEverySop()
 {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPListing s WHERE NOT EXISTS "
                                   "(SELECT 1 FROM SOPSteps t WHERE t.SOPId=s.SOPId)")),
@@ -244,7 +244,7 @@ void TstCatalogue::stepsOfEverySop()
              0);
 }
 
-void TstCatalogue::verificationIsZeroOrOne()
+void tst_Catalogue::verificationIsZeroOrOne()
 {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPSteps WHERE Verification IS NULL "
                                   "OR Verification NOT IN (0, 1)")),
@@ -256,7 +256,7 @@ void TstCatalogue::verificationIsZeroOrOne()
              0);
 }
 
-void TstCatalogue::listSteps()
+void tst_Catalogue::listSteps()
 {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT SOPStepId FROM SOPLists "
                                   "GROUP BY SOPStepId HAVING COUNT(*) < 4)")),
@@ -275,7 +275,7 @@ void TstCatalogue::listSteps()
              0);
 }
 
-void TstCatalogue::helpTextPerStep()
+void tst_Catalogue::helpTextPerStep()
 {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPSteps t WHERE (SELECT COUNT(*) "
                                   "FROM HelpFile h WHERE h.SOPStepID=t.SOPStepID) <> 1")),
@@ -285,7 +285,7 @@ void TstCatalogue::helpTextPerStep()
              0);
 }
 
-void TstCatalogue::verificationProposals()
+void tst_Catalogue::verificationProposals()
 {
     // The designer proposes a verification step's help text as the SOP's closing section, so it
     // covers what a HACCP-based SOP closes with: checks, corrective action and records.
@@ -306,7 +306,7 @@ void TstCatalogue::verificationProposals()
     QCOMPARE(rows, count(QStringLiteral("SELECT COUNT(*) FROM SOPListing")));
 }
 
-void TstCatalogue::foodCode()
+void tst_Catalogue::foodCode()
 {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPListing s WHERE (SELECT COUNT(*) "
                                   "FROM FoodCode f WHERE f.SOPDetailID=s.SOPId) <> 1")),
@@ -329,7 +329,7 @@ void TstCatalogue::foodCode()
     }
 }
 
-void TstCatalogue::questions()
+void tst_Catalogue::questions()
 {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Questions q WHERE NOT EXISTS "
                                   "(SELECT 1 FROM SOPListing s WHERE s.SOPId=q.SOPId)")),
@@ -356,12 +356,12 @@ void TstCatalogue::questions()
     }
 }
 
-void TstCatalogue::facilityStartsEmpty()
+void tst_Catalogue::facilityStartsEmpty()
 {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Facility")), 0);
 }
 
-void TstCatalogue::organizations()
+void tst_Catalogue::organizations()
 {
     QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Organization")) >= 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Organization "
@@ -386,7 +386,7 @@ void TstCatalogue::organizations()
     }
 }
 
-void TstCatalogue::training()
+void tst_Catalogue::training()
 {
     QSqlQuery q = run(QStringLiteral("SELECT ScreenOrder, Completed, ItemPicture FROM Training "
                                      "ORDER BY ScreenOrder"));
@@ -403,7 +403,7 @@ void TstCatalogue::training()
     QCOMPARE(screens, QList<int>({1, 2}));
 }
 
-void TstCatalogue::helpDocuments()
+void tst_Catalogue::helpDocuments()
 {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HelpDocs d WHERE NOT EXISTS "
                                   "(SELECT 1 FROM SOPListing s WHERE s.SOPId=d.SOPID)")),
@@ -432,7 +432,7 @@ void TstCatalogue::helpDocuments()
     }
 }
 
-void TstCatalogue::rtfTexts_data()
+void tst_Catalogue::rtfTexts_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::newRow("step instructions") << "SELECT SOPStepID, StepDetail FROM SOPSteps";
@@ -442,7 +442,7 @@ void TstCatalogue::rtfTexts_data()
     QTest::newRow("questions") << "SELECT QuestionID, Question FROM Questions";
 }
 
-void TstCatalogue::rtfTexts()
+void tst_Catalogue::rtfTexts()
 {
     QFETCH(QString, sql);
     QSqlQuery q = run(sql);
@@ -458,7 +458,7 @@ void TstCatalogue::rtfTexts()
     QVERIFY(rows > 0);
 }
 
-void TstCatalogue::glossary()
+void tst_Catalogue::glossary()
 {
     QFile file(QStringLiteral(VELMORA_GLOSSARY_RTF));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -467,7 +467,7 @@ void TstCatalogue::glossary()
     QVERIFY(text.contains(QLatin1String("Glossary"), Qt::CaseInsensitive) || text.size() > 200);
 }
 
-void TstCatalogue::sourcesMatchDatabase()
+void tst_Catalogue::sourcesMatchDatabase()
 {
     QStringList errors;
     const QList<SopEntry> sops =
@@ -485,7 +485,7 @@ void TstCatalogue::sourcesMatchDatabase()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SOPLists")), items);
 }
 
-QList<ShippedText> TstCatalogue::shippedTexts()
+QList<ShippedText> tst_Catalogue::shippedTexts()
 {
     if (!m_texts.isEmpty())
         return m_texts;
@@ -530,7 +530,7 @@ QList<ShippedText> TstCatalogue::shippedTexts()
     return m_texts;
 }
 
-void TstCatalogue::foodCodeRules_data()
+void tst_Catalogue::foodCodeRules_data()
 {
     // Each row is a statement that the 2022 Food Code contradicts, as a pattern no shipped text
     // may match within the given scope (case is ignored). Where two rules are stated in one
@@ -609,7 +609,7 @@ void TstCatalogue::foodCodeRules_data()
         "^(?=.*41°F)(?=.*less than 2 hours)");
 }
 
-void TstCatalogue::foodCodeRules()
+void tst_Catalogue::foodCodeRules()
 {
     QFETCH(Scope, scope);
     QFETCH(QString, pattern);
@@ -627,7 +627,7 @@ void TstCatalogue::foodCodeRules()
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
-void TstCatalogue::foodCodeStatements_data()
+void tst_Catalogue::foodCodeStatements_data()
 {
     // What must be said, and where: the rules a kitchen needs in the text it reads.
     QTest::addColumn<QString>("where");
@@ -660,7 +660,7 @@ void TstCatalogue::foodCodeStatements_data()
     row("glossary", "children aged 9 or less");
 }
 
-void TstCatalogue::foodCodeStatements()
+void tst_Catalogue::foodCodeStatements()
 {
     QFETCH(QString, where);
     QFETCH(QString, pattern);
@@ -678,5 +678,5 @@ void TstCatalogue::foodCodeStatements()
     QFAIL(qPrintable(where + QStringLiteral(" does not say ") + pattern));
 }
 
-QTEST_MAIN(TstCatalogue)
+QTEST_MAIN(tst_Catalogue)
 #include "tst_catalogue.moc"

@@ -98,7 +98,7 @@ MarkupDocument source(const QString &file)
 
 // The printed logs and forms as a kitchen gets them: each log is one sheet to copy with its
 // notes on the next page. Read back from the shipped PDFs with poppler's pdftotext.
-class TstCatalogueDocuments : public QObject
+class tst_CatalogueDocuments : public QObject
 {
     Q_OBJECT
 
@@ -113,7 +113,7 @@ private:
     void documents(const QString &layout);
 };
 
-void TstCatalogueDocuments::initTestCase()
+void tst_CatalogueDocuments::initTestCase()
 {
     for (const char *tool : {"pdftotext", "pdfinfo"}) {
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
@@ -121,7 +121,7 @@ void TstCatalogueDocuments::initTestCase()
     }
 }
 
-void TstCatalogueDocuments::documents(const QString &layout)
+void tst_CatalogueDocuments::documents(const QString &layout)
 {
     QTest::addColumn<QString>("pdf");
     QTest::addColumn<QString>("markup");
@@ -143,12 +143,12 @@ void TstCatalogueDocuments::documents(const QString &layout)
     }
 }
 
-void TstCatalogueDocuments::logIsOneSheet_data()
+void tst_CatalogueDocuments::logIsOneSheet_data()
 {
     documents(QStringLiteral("log"));
 }
 
-void TstCatalogueDocuments::logIsOneSheet()
+void tst_CatalogueDocuments::logIsOneSheet()
 {
     QFETCH(QString, pdf);
     QFETCH(QString, markup);
@@ -199,12 +199,12 @@ void TstCatalogueDocuments::logIsOneSheet()
     QVERIFY(!notes.contains(QStringLiteral("Reviewed by")));
 }
 
-void TstCatalogueDocuments::formStartsWithItsFacilityLine_data()
+void tst_CatalogueDocuments::formStartsWithItsFacilityLine_data()
 {
     documents(QStringLiteral("form"));
 }
 
-void TstCatalogueDocuments::formStartsWithItsFacilityLine()
+void tst_CatalogueDocuments::formStartsWithItsFacilityLine()
 {
     QFETCH(QString, pdf);
     QFETCH(QString, markup);
@@ -219,5 +219,5 @@ void TstCatalogueDocuments::formStartsWithItsFacilityLine()
     QVERIFY(pageCount(pdf) <= 2);
 }
 
-QTEST_MAIN(TstCatalogueDocuments)
+QTEST_MAIN(tst_CatalogueDocuments)
 #include "tst_catalogue_documents.moc"

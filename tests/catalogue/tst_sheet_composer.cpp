@@ -64,7 +64,7 @@ struct Measured
 
 // Logs and forms as printed sheets: the markup that shapes them, the rows that fill a page,
 // the generated lines, and the RTF copy that keeps the same rows.
-class TstSheetComposer : public QObject
+class tst_SheetComposer : public QObject
 {
     Q_OBJECT
 
@@ -83,7 +83,7 @@ private slots:
     void rtfKeepsThePage();
 };
 
-void TstSheetComposer::sheetMarkup()
+void tst_SheetComposer::sheetMarkup()
 {
     const MarkupDocument doc = MarkupParser::parse(QString::fromUtf8(kLog));
     QVERIFY2(doc.errors.isEmpty(), qPrintable(doc.errors.join(QLatin1Char('\n'))));
@@ -104,7 +104,7 @@ void TstSheetComposer::sheetMarkup()
     QVERIFY(firstTable(form).columnWeights.isEmpty());
 }
 
-void TstSheetComposer::sheetMarkupErrors_data()
+void tst_SheetComposer::sheetMarkupErrors_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QString>("expected");
@@ -116,7 +116,7 @@ void TstSheetComposer::sheetMarkupErrors_data()
                                         << "line 4: a \"...\" row ends its table";
 }
 
-void TstSheetComposer::sheetMarkupErrors()
+void tst_SheetComposer::sheetMarkupErrors()
 {
     QFETCH(QString, markup);
     QFETCH(QString, expected);
@@ -125,7 +125,7 @@ void TstSheetComposer::sheetMarkupErrors()
     QVERIFY2(doc.errors.first().startsWith(expected), qPrintable(doc.errors.first()));
 }
 
-void TstSheetComposer::logFillsItsFirstPage()
+void tst_SheetComposer::logFillsItsFirstPage()
 {
     QStringList errors;
     const PrintedDocument printed =
@@ -159,7 +159,7 @@ void TstSheetComposer::logFillsItsFirstPage()
     QCOMPARE(measured.sheet->endPage(laidOut), 1);
 }
 
-void TstSheetComposer::logRejects_data()
+void tst_SheetComposer::logRejects_data()
 {
     const QString table = QStringLiteral("| Date | Food |\n| | |\n| ... |\n\n");
     QTest::addColumn<QString>("markup");
@@ -177,7 +177,7 @@ void TstSheetComposer::logRejects_data()
         << "the limits of a log fit on one line";
 }
 
-void TstSheetComposer::logRejects()
+void tst_SheetComposer::logRejects()
 {
     QFETCH(QString, markup);
     QFETCH(QString, problem);
@@ -187,7 +187,7 @@ void TstSheetComposer::logRejects()
              qPrintable(errors.join(QLatin1Char('\n'))));
 }
 
-void TstSheetComposer::formFillsTheRestOfItsPage()
+void tst_SheetComposer::formFillsTheRestOfItsPage()
 {
     // A form: its checklist, then a table of checks that takes the rest of the page.
     QString markup = QStringLiteral("# Kit Checklist\n\n| Item | Present |\n");
@@ -212,7 +212,7 @@ void TstSheetComposer::formFillsTheRestOfItsPage()
     QCOMPARE(measured.sheet->endPage(tables.last()), 1);
 }
 
-void TstSheetComposer::guideIsPrintedAsWritten()
+void tst_SheetComposer::guideIsPrintedAsWritten()
 {
     const MarkupDocument source = MarkupParser::parse(QString::fromUtf8(kLog));
     QStringList errors;
@@ -223,7 +223,7 @@ void TstSheetComposer::guideIsPrintedAsWritten()
     QCOMPARE(printed.page.margins(QPageLayout::Millimeter), QMarginsF(18, 18, 18, 18));
 }
 
-void TstSheetComposer::orientation_data()
+void tst_SheetComposer::orientation_data()
 {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("orientation");
@@ -231,7 +231,7 @@ void TstSheetComposer::orientation_data()
     QTest::newRow("seven columns") << 7 << int(QPageLayout::Landscape);
 }
 
-void TstSheetComposer::orientation()
+void tst_SheetComposer::orientation()
 {
     QFETCH(int, columns);
     QFETCH(int, orientation);
@@ -241,7 +241,7 @@ void TstSheetComposer::orientation()
         QCOMPARE(int(SheetComposer::pageFor(doc, layout).orientation()), orientation);
 }
 
-void TstSheetComposer::rtfKeepsTheRows()
+void tst_SheetComposer::rtfKeepsTheRows()
 {
     QStringList errors;
     const PrintedDocument printed =
@@ -268,7 +268,7 @@ void TstSheetComposer::rtfKeepsTheRows()
     QCOMPARE(record->rows.first().cells.first().paragraphs.first().format.lineSpacing, 0);
 }
 
-void TstSheetComposer::rtfKeepsThePage()
+void tst_SheetComposer::rtfKeepsThePage()
 {
     QStringList errors;
     const MarkupDocument source = MarkupParser::parse(QString::fromUtf8(kLog));
@@ -310,5 +310,5 @@ void TstSheetComposer::rtfKeepsThePage()
     QVERIFY(errors.isEmpty());
 }
 
-QTEST_MAIN(TstSheetComposer)
+QTEST_MAIN(tst_SheetComposer)
 #include "tst_sheet_composer.moc"
