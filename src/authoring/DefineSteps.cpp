@@ -109,6 +109,8 @@ TfrmDefineSOPSteps::TfrmDefineSOPSteps(QWidget *parent)
     onClicked(Button2, [this] { Button2Click(); });
 
     resize(kit::clientSizeOf(QSize(882, 606)));
+    // The screen opens where it was laid out, not centred.
+    move(311, 208);
     m_designSize = size();
     m_pictureDesign = imgLoaded->geometry();
     grdLists->setFocus();

@@ -150,6 +150,8 @@ void tst_DefineSteps::window()
     screen.show();
     QCOMPARE(screen.windowTitle(), QStringLiteral("Define SOP Steps"));
     QCOMPARE(screen.size(), kit::clientSizeOf(QSize(882, 606)));
+    // Where it was laid out, not centred on the screen.
+    QCOMPARE(screen.pos(), QPoint(311, 208));
     QVERIFY(screen.minimumSize() != screen.maximumSize());
     QCOMPARE(screen.font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(screen.font().pixelSize(), 11);
