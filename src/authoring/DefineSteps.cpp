@@ -13,8 +13,10 @@
 #include <kit/widgets/ScreenGeometry.h>
 
 #include <QAbstractItemView>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -109,6 +111,8 @@ TfrmDefineSOPSteps::TfrmDefineSOPSteps(QWidget *parent)
     onClicked(Button2, [this] { Button2Click(); });
 
     resize(kit::clientSizeOf(QSize(882, 606)));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(openingPlace(screen->availableGeometry()));
     m_designSize = size();
     m_pictureDesign = imgLoaded->geometry();
     grdLists->setFocus();
@@ -182,6 +186,22 @@ void TfrmDefineSOPSteps::setUpStepChoices()
     connect(Data->tblSOPSteps, &kit::Dataset::posted, this, [relist] { kit::guarded(relist); });
     connect(Data->tblSOPSteps, &kit::Dataset::removed, this, [relist] { kit::guarded(relist); });
     kit::guarded(relist);
+}
+
+QPoint TfrmDefineSOPSteps::openingPlace(const QRect &available)
+{
+    // Laid out for a large screen: on a small one the window would hang over its right and
+    // bottom edges, the item grid's navigator and the instruction out of reach.
+    QRect place(QPoint(311, 208), QSize(882, 606));
+    if (place.right() > available.right())
+        place.moveRight(available.right());
+    if (place.bottom() > available.bottom())
+        place.moveBottom(available.bottom());
+    if (place.left() < available.left())
+        place.moveLeft(available.left());
+    if (place.top() < available.top())
+        place.moveTop(available.top());
+    return place.topLeft();
 }
 
 void TfrmDefineSOPSteps::wwDBGrid1RowChanged()

@@ -43,6 +43,10 @@ public:
     void Button1Click();
     void FormClose();
 
+    // Where the window opens: at its design place, 311, 208, moved in as far as needed for the
+    // whole window to stand on the screen's free area.
+    static QPoint openingPlace(const QRect &available);
+
     kit::DbNavigator *wwDBNavigator3;
     kit::DataGrid *wwDBGrid1;
     QPushButton *Button1;

@@ -10,6 +10,8 @@ SOPHelpFile::SOPHelpFile(QWidget *parent)
     setObjectName(QStringLiteral("fldHelp"));
     setEditorWindowCaption(QStringLiteral("SOP Help File"));
     setEditorWindowSize(kit::clientSizeOf(QSize(800, 400)));
+    // An example may show what it describes: the window takes pictures into the text.
+    setEditorWindowInsertsPictures(true);
     // A rich text is sized in points, the size it is stored and printed in.
     setFont(QFont(QStringLiteral("Arial"), 12));
     setDataSource(Data->dsrHelpFile);

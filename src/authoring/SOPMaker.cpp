@@ -48,11 +48,13 @@ void rangeTo(kit::Table *table, const QVariantList &keyValues)
     table->setRange(keyValues);
 }
 
+enum class Weight { Bold, Plain };
+
 QLabel *label(const char *name, const QString &text, const QRect &place, int pixels,
-              QWidget *parent)
+              QWidget *parent, Weight weight = Weight::Bold)
 {
     auto *l = kit::placed(new QLabel(text, parent), name, place);
-    l->setFont(kit::pixelFont(QStringLiteral("Arial"), pixels, true));
+    l->setFont(kit::pixelFont(QStringLiteral("Arial"), pixels, weight == Weight::Bold));
     return l;
 }
 
@@ -217,12 +219,15 @@ void TfrmSOPMaker::buildBottomRow()
     btnClose->hide();
 
     const QFont small = kit::pixelFont(QStringLiteral("Arial"), Font10pt);
-    Label2 = label("Label2", QStringLiteral("Created By:"), {10, 486, 80, 18}, Font10pt, this);
+    // The captions of the two fields are plain, as the fields are; the page labels are bold.
+    Label2 = label("Label2", QStringLiteral("Created By:"), {10, 486, 80, 18}, Font10pt, this,
+                   Weight::Plain);
     fldCreatedBy = kit::placed(new kit::DbLineEdit(this), "fldCreatedBy", {92, 482, 300, 24});
     fldCreatedBy->setFont(small);
     fldCreatedBy->setReadOnly(true);
     fldCreatedBy->bind(Data->dsrSOPListing, QStringLiteral("CreatedBy"));
-    Label3 = label("Label3", QStringLiteral("Created On:"), {560, 486, 84, 18}, Font10pt, this);
+    Label3 = label("Label3", QStringLiteral("Created On:"), {560, 486, 84, 18}, Font10pt, this,
+                   Weight::Plain);
     fldCreatedOn = kit::placed(new kit::DbDatePicker(this), "fldCreatedOn", {646, 482, 144, 24});
     fldCreatedOn->setFont(small);
     fldCreatedOn->bind(Data->dsrSOPListing, QStringLiteral("CreateDate"));

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -70,6 +72,8 @@ private slots:
 
     void registeredForTheMainWindow();
     void window();
+    void openingPlace_data();
+    void openingPlace();
     void gridsAndNavigators();
     void focusOnTheItemGrid();
     void longInstructionShownFromItsStart();
@@ -150,6 +154,9 @@ void tst_DefineSteps::window()
     screen.show();
     QCOMPARE(screen.windowTitle(), QStringLiteral("Define SOP Steps"));
     QCOMPARE(screen.size(), kit::clientSizeOf(QSize(882, 606)));
+    // Where it was laid out, not centred on the screen, as far as the screen lets it.
+    QCOMPARE(screen.pos(), TfrmDefineSOPSteps::openingPlace(
+                               QGuiApplication::primaryScreen()->availableGeometry()));
     QVERIFY(screen.minimumSize() != screen.maximumSize());
     QCOMPARE(screen.font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(screen.font().pixelSize(), 11);
@@ -170,6 +177,27 @@ void tst_DefineSteps::window()
     QCOMPARE(screen.wwDBRichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(screen.wwDBRichEdit1->font().family(), QStringLiteral("Arial"));
     QCOMPARE(screen.wwDBRichEdit1->toPlainText(), QStringLiteral("Mark the hand sinks."));
+}
+
+void tst_DefineSteps::openingPlace_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("large screen") << QRect(0, 0, 1600, 1200) << QPoint(311, 208);
+    QTest::newRow("exactly large enough") << QRect(0, 0, 1193, 814) << QPoint(311, 208);
+    QTest::newRow("1280 x 1024") << QRect(0, 0, 1280, 1024) << QPoint(311, 208);
+    QTest::newRow("1024 x 768 with a task bar")
+        << QRect(0, 0, 1024, 728) << QPoint(1024 - 882, 728 - 606);
+    QTest::newRow("task bar on the left") << QRect(400, 0, 1200, 900) << QPoint(400, 208);
+    QTest::newRow("second screen") << QRect(1600, 0, 1600, 1200) << QPoint(1600, 208);
+    QTest::newRow("smaller than the window") << QRect(0, 0, 800, 600) << QPoint(0, 0);
+}
+
+void tst_DefineSteps::openingPlace()
+{
+    QFETCH(QRect, available);
+    QFETCH(QPoint, place);
+    QCOMPARE(TfrmDefineSOPSteps::openingPlace(available), place);
 }
 
 void tst_DefineSteps::gridsAndNavigators()

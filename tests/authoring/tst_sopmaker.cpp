@@ -141,17 +141,28 @@ void tst_SOPMaker::layout()
         {form->btnHelp, "Help "},                   {form->btnNext, "Next Step"}};
     for (const auto &[b, text] : captions)
         QCOMPARE(b->text(), text);
-    const QList<std::pair<QLabel *, QString>> labels = {
-        {form->Label6, "Instruction Box:"},
-        {form->Label1, "Enter SOP details below:"},
-        {form->Label4, "Right Mouse for Edit Options"},
-        {form->Label5, "Add specific SOP items below:"},
-        {form->Label2, "Created By:"},
-        {form->Label3, "Created On:"}};
-    for (const auto &[l, text] : labels) {
-        QCOMPARE(l->text(), text);
-        QVERIFY(l->font().bold());
+    // The page labels are bold, 10 points (13 pixels) but for the grid's 12; the two captions
+    // of the bottom fields are plain.
+    struct Caption
+    {
+        QLabel *label;
+        QString text;
+        int pixels;
+        bool bold;
+    };
+    const QList<Caption> labels = {{form->Label6, "Instruction Box:", 13, true},
+                                   {form->Label1, "Enter SOP details below:", 13, true},
+                                   {form->Label4, "Right Mouse for Edit Options", 13, true},
+                                   {form->Label5, "Add specific SOP items below:", 16, true},
+                                   {form->Label2, "Created By:", 13, false},
+                                   {form->Label3, "Created On:", 13, false}};
+    for (const Caption &c : labels) {
+        QCOMPARE(c.label->text(), c.text);
+        QCOMPARE(c.label->font().pixelSize(), c.pixels);
+        QCOMPARE(c.label->font().bold(), c.bold);
     }
+    QCOMPARE(form->fldCreatedBy->font().pixelSize(), 13);
+    QCOMPARE(form->fldCreatedOn->font().pixelSize(), 13);
     // The bottom row, left to right, all on one line.
     const QList<QWidget *> row = {form->btnPrior, form->btnClose, form->btnSOPHelp,
                                   form->btnFoodLaw, form->btnHelp, form->btnNext};

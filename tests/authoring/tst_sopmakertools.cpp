@@ -6,7 +6,9 @@
 #include <kit/richedit/RichEditWindow.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/HelpViewer.h>
+#include <kit/services/ScopedService.h>
 #include <kit/services/ScreenRegistry.h>
+#include <kit/services/ScriptedFileDialogs.h>
 #include <kit/services/ScriptedModalScreens.h>
 #include <kit/spell/SpellDialog.h>
 #include <kit/widgets/DataGrid.h>
@@ -18,8 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
@@ -32,6 +37,15 @@
 namespace {
 
 const QString kNoHelp = QStringLiteral("No help file for step!");
+
+bool offersInsert(const kit::RichEditWindow &window)
+{
+    for (QAction *a : window.menuBar()->actions()) {
+        if (a->isVisible() && a->text() == QLatin1String("&Insert"))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -52,6 +66,7 @@ private slots:
     void sopExamples_data();
     void sopExamples();
     void resultSpellButton();
+    void sopExamplesTakesAPicture();
     void authoringTextsSurviveClose();
     void help();
     void helpPagesShip_data();
@@ -306,6 +321,40 @@ void tst_SOPMakerTools::resultSpellButton()
 
 // With authoring allowed, an edited instruction and a help text saved from "SOP Help File" are
 // stored when the screen closes.
+// The help text's window inserts pictures (an example photograph of a hand sink); the result's
+// window does not.
+void tst_SOPMakerTools::sopExamplesTakesAPicture()
+{
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("sink.jpg"));
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(photo, "JPEG"));
+    kit::ScopedService<kit::FileDialogs, kit::ScriptedFileDialogs> dialogs;
+    dialogs->answers.push_back(photo);
+
+    auto form = open(1);
+    kit::RichEditWindow *result = form->fldResults->openEditorWindow();
+    QVERIFY(!offersInsert(*result));
+    result->reject();
+
+    form->btnSOPHelp->click();
+    kit::RichEditWindow *window = DesignerFixture::openWindow(form->fldHelp);
+    QVERIFY(window);
+    QVERIFY(offersInsert(*window));
+    window->editor()->moveCursor(QTextCursor::End);
+    window->action(QStringLiteral("insertPicture"))->trigger();
+    window->accept();
+    QVERIFY(form->close());
+    const QByteArray stored
+        = m_fixture->value(QStringLiteral("SELECT HelpTopic FROM HelpFile WHERE SOPStepID = 21"))
+              .toByteArray();
+    QVERIFY(stored.contains("\\pict"));
+    QVERIFY(stored.contains("\\jpegblip"));
+    QCOMPARE(DesignerFixture::plainText(stored),
+             QStringLiteral("Example: at the hand sink by the door."));
+}
+
 void tst_SOPMakerTools::authoringTextsSurviveClose()
 {
     auto form = open(1, true);

@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <QUrl>
 
 namespace kit {
 
@@ -199,6 +200,7 @@ RichEditWindow *RichEdit::openEditorWindow()
     if (m_windowSize.isValid())
         window->resize(m_windowSize);
     window->load(*document(), isReadOnly(), m_checker, m_liveEnabled);
+    window->setPictureInsertion(m_windowPictures);
     window->setPageLayout(m_windowPage);
     connect(window, &RichEditWindow::pageLayoutChosen, this,
             [this](const QPageLayout &page) { m_windowPage = page; });
@@ -222,6 +224,19 @@ RichEditWindow *RichEdit::openEditorWindow()
 
 void RichEdit::acceptEditedDocument(const QTextDocument &edited)
 {
+    // A picture put into the window lives among the window's resources; the text taken over
+    // names it, so the picture comes along.
+    for (QTextBlock block = edited.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QUrl name(f.toImageFormat().name());
+            const QVariant picture = edited.resource(QTextDocument::ImageResource, name);
+            if (picture.isValid())
+                document()->addResource(QTextDocument::ImageResource, name, picture);
+        }
+    }
     // One edit block, so that the editor's undo takes the whole window's work back.
     QTextCursor cursor(document());
     cursor.beginEditBlock();

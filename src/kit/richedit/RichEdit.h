@@ -50,6 +50,9 @@ public:
     void setEditorWindowCaption(const QString &caption) { m_windowCaption = caption; }
     QSize editorWindowSize() const { return m_windowSize; }
     void setEditorWindowSize(const QSize &size) { m_windowSize = size; }
+    // Whether the editor window offers Insert > Picture...
+    bool editorWindowInsertsPictures() const { return m_windowPictures; }
+    void setEditorWindowInsertsPictures(bool on) { m_windowPictures = on; }
     // The page last chosen in an editor window's page set-up; the next window starts with it.
     QPageLayout editorWindowPage() const { return m_windowPage; }
 
@@ -93,6 +96,7 @@ private:
     bool m_liveEnabled = true;
     QString m_windowCaption;
     QSize m_windowSize;
+    bool m_windowPictures = false;
     QPageLayout m_windowPage;
 };
 

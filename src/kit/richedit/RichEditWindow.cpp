@@ -3,8 +3,14 @@
 #include "PageSetupDialog.h"
 #include "RichEdit.h"
 #include "RulerBar.h"
+#include "kit/services/FileDialogs.h"
+#include "kit/services/Messages.h"
 
 #include <QActionGroup>
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImageReader>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -19,6 +25,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QUrl>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -154,6 +161,12 @@ void RichEditWindow::buildMenusAndBars()
                       m_editor->menuAction(MA::Paste), selectAll});
     edit->addSeparator();
     edit->addActions({m_editor->menuAction(MA::Find), m_editor->menuAction(MA::Replace)});
+    QAction *picture = makeAction(QStringLiteral("insertPicture"), QStringLiteral("&Picture..."),
+                                  QStringLiteral("Put a picture file into the text"));
+    connect(picture, &QAction::triggered, this, [this] { insertPicture(); });
+    m_insertMenu = menuBar()->addMenu(QStringLiteral("&Insert"));
+    m_insertMenu->addAction(picture);
+    m_insertMenu->menuAction()->setVisible(false);
     QMenu *format = menuBar()->addMenu(QStringLiteral("F&ormat"));
     format->addActions({m_editor->menuAction(MA::Font), m_editor->menuAction(MA::Paragraph),
                         m_editor->menuAction(MA::Tabs), m_editor->menuAction(MA::Bullet)});
@@ -278,11 +291,56 @@ void RichEditWindow::load(const QTextDocument &source, bool readOnly, SpellCheck
     action(QStringLiteral("undo"))->setEnabled(copy->isUndoAvailable());
     action(QStringLiteral("redo"))->setEnabled(copy->isRedoAvailable());
     m_editor->setReadOnly(readOnly);
+    action(QStringLiteral("insertPicture"))->setEnabled(!readOnly);
     m_editor->setLiveSpellingEnabled(liveSpelling);
     m_editor->setSpellChecker(checker);
     connect(copy, &QTextDocument::modificationChanged, this, &RichEditWindow::updateStatus);
     updateStatus();
     updateFormatState();
+}
+
+void RichEditWindow::setPictureInsertion(bool on)
+{
+    m_insertMenu->menuAction()->setVisible(on);
+}
+
+bool RichEditWindow::insertPicture()
+{
+    if (m_editor->isReadOnly())
+        return false;
+    const QString path = FileDialogs::instance().openFile(this, QString::fromLatin1(PictureFilter));
+    if (path.isEmpty())
+        return false;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        Messages::instance().showMessage(
+            QStringLiteral("The file \"%1\" is not a picture that can be read. Nothing was "
+                           "inserted.")
+                .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    if (image.width() > MaxPictureWidth)
+        image = image.scaledToWidth(MaxPictureWidth, Qt::SmoothTransformation);
+    // Kept as the bytes the text is saved with: a photograph as JPEG, a drawing with
+    // transparent parts as PNG.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool photo = !image.hasAlphaChannel();
+    image.save(&buffer, photo ? "JPEG" : "PNG", photo ? 90 : -1);
+    const QString name = QStringLiteral("picture-%1")
+                             .arg(QString::fromLatin1(
+                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)
+                                     .toHex()));
+    m_editor->document()->addResource(QTextDocument::ImageResource, QUrl(name), bytes);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(image.width());
+    format.setHeight(image.height());
+    m_editor->textCursor().insertImage(format);
+    return true;
 }
 
 bool RichEditWindow::isDocumentModified() const

@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 class QLabel;
+class QMenu;
 class QMainWindow;
 class QMenuBar;
 class QStatusBar;
@@ -42,6 +43,17 @@ public:
     // Puts a screen's own button into the tool bar, right of Undo and Redo.
     QAction *addToolBarWidget(QWidget *widget);
 
+    // Offers Insert > Picture..., which puts a picture file into the text. Off unless the
+    // opener asks for it.
+    void setPictureInsertion(bool on);
+    // Asks for a picture file and puts the picture in at the caret; false when nothing went in
+    // (cancelled, not a picture, or a read-only text).
+    bool insertPicture();
+    // Pictures wider than this are scaled down to it: 6.5 inches, the text of a Letter page
+    // with inch margins.
+    static constexpr int MaxPictureWidth = 624;
+    static constexpr const char *PictureFilter = "Picture Files|*.JPG; *.JPEG; *.PNG; *.BMP";
+
     bool isDocumentModified() const;
     // The least width at which the whole format bar shows, nothing of it behind its overflow
     // arrow; the window opens at least that wide, whatever size it was given.
@@ -78,6 +90,7 @@ private:
     QToolBar *m_formatBar;
     RulerBar *m_ruler = nullptr;
     QAction *m_afterRedo = nullptr;
+    QMenu *m_insertMenu = nullptr;
     QLabel *m_position;
     QLabel *m_modified;
     QPrinter m_printer;
