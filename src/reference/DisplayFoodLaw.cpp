@@ -126,7 +126,12 @@ void TfrmDisplayFoodLaw::btnNextFoodCodeClick()
 
 void TfrmDisplayFoodLaw::BitBtn1Click()
 {
+    // The report walks every row of the range; the text being read stays on show.
+    kit::Table *foodCode = Data->tblFoodCode;
+    const int reading = foodCode->currentRow();
     ppFoodCode->print(this);
+    if (reading >= 0 && reading < foodCode->rowCount())
+        foodCode->setCurrentRow(reading);
 }
 
 void TfrmDisplayFoodLaw::FormClose()

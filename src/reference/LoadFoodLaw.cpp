@@ -56,7 +56,10 @@ TfrmFoodLaw::TfrmFoodLaw(QWidget *parent)
 
     wwDBNavigator1->bind(Data->dsrFoodCode);
 
-    setFixedSize(kit::clientSizeOf(QSize(922, 656)));
+    const QSize outer(922, 656);
+    setFixedSize(kit::clientSizeOf(outer));
+    // This window stands where it was laid out, not centred.
+    kit::placeOnScreen(this, {267, 228}, outer);
 }
 
 TfrmFoodLaw::~TfrmFoodLaw() = default;

@@ -40,7 +40,10 @@ TfrmLoadTraining::TfrmLoadTraining(QWidget *parent)
 
     wwDBNavigator1->bind(Data->dsrTrainingScreens);
 
-    resize(kit::clientSizeOf(QSize(928, 522)));
+    const QSize outer(928, 522);
+    resize(kit::clientSizeOf(outer));
+    // This window stands where it was laid out, not centred.
+    kit::placeOnScreen(this, {269, 262}, outer);
     m_anchors = new kit::Anchors(this);
     using A = kit::Anchors;
     m_anchors->add(imgLoaded, A::Left | A::Top | A::Right | A::Bottom);

@@ -50,6 +50,7 @@ TfrmContactInformation::TfrmContactInformation(QWidget *parent)
 
     fldFacName = kit::placed(new kit::LookupCombo(this), "fldFacName", {45, 102, 411, 21});
     fldFacName->bind(Data->dsrOrganization, QStringLiteral("FacilityName"));
+    fldFacName->setDropDownColumn(QStringLiteral("Facility Name"), 40);
     connect(fldFacName, &kit::LookupCombo::closedUp, this,
             &TfrmContactInformation::fldFacNameCloseUp);
     // Up and Down on the closed list and the mouse wheel change the authority without a

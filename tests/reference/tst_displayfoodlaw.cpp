@@ -267,6 +267,11 @@ void tst_DisplayFoodLaw::printPreviewsEveryRow()
              (QStringList{QLocale::system().toString(QDateTime(QDate(2024, 6, 7), QTime(9, 30)),
                                                      QLocale::ShortFormat),
                           "Page 1"}));
+    // The text on show before the print is on show after it, and the steps go on from there.
+    QCOMPARE(shownText(*form), QStringLiteral("Second law"));
+    form->btnNextFoodCode->click();
+    QCOMPARE(shownText(*form), QStringLiteral("Third law"));
+    QVERIFY((*m_messages)->shown.isEmpty());
 }
 
 void tst_DisplayFoodLaw::printWithoutRowsIsOneBlankPage()

@@ -4,6 +4,7 @@
 #include <kit/widgets/DatasetTableModel.h>
 #include <kit/widgets/DbNavigator.h>
 #include <kit/widgets/ScreenGeometry.h>
+#include <QScreen>
 #include <reference/LoadFoodLaw.h>
 #include <reference/ReferenceScreens.h>
 
@@ -156,6 +157,10 @@ void tst_LoadFoodLaw::window()
     screen.show();
     QCOMPARE(screen.windowTitle(), QStringLiteral("Load Food Code"));
     QCOMPARE(screen.size(), kit::clientSizeOf(QSize(922, 656)));
+    // At its designed place, not centred; moved in only as far as a smaller screen needs.
+    QVERIFY(screen.testAttribute(Qt::WA_Moved));
+    QCOMPARE(screen.pos(), kit::placeWithin(screen.screen()->availableGeometry(), {267, 228},
+                                            QSize(922, 656)));
     QCOMPARE(screen.font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(screen.font().pixelSize(), 11);
     QCOMPARE(screen.helpContext(), 0);

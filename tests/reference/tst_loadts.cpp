@@ -6,6 +6,7 @@
 #include <kit/widgets/DbNavigator.h>
 #include <kit/widgets/PictureView.h>
 #include <kit/widgets/ScreenGeometry.h>
+#include <QScreen>
 #include <reference/LoadTS.h>
 #include <reference/ReferenceScreens.h>
 
@@ -126,6 +127,10 @@ void tst_LoadTS::window()
     screen.show();
     QCOMPARE(screen.windowTitle(), QStringLiteral("Load Training Screen Shots"));
     QCOMPARE(screen.size(), kit::clientSizeOf(QSize(928, 522)));
+    // At its designed place, not centred; moved in only as far as a smaller screen needs.
+    QVERIFY(screen.testAttribute(Qt::WA_Moved));
+    QCOMPARE(screen.pos(), kit::placeWithin(screen.screen()->availableGeometry(), {269, 262},
+                                            QSize(928, 522)));
     QVERIFY(screen.minimumSize() != screen.maximumSize());
     QCOMPARE(screen.font().family(), QStringLiteral("Arial"));
     // Arial 10 points: 13 pixels.

@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -62,6 +64,7 @@ private slots:
     void plainMode();
     void authoringModeForOneOpening();
     void failedPostOnCloseStillCloses();
+    void authorityListUnderItsTitle();
     void pickAnotherAuthority();
     void closeUpWithoutPickRefreshes();
     void everyChangeOfAuthorityRefreshesLinkAndLogo_data();
@@ -260,6 +263,26 @@ void tst_ContactForm::failedPostOnCloseStillCloses()
     QCOMPARE(Data->tblOrganization->state(), kit::DatasetState::Browse);
     Data->tblOrganization->refresh();
     QCOMPARE(org(QStringLiteral("County"))->asString(), QStringLiteral("Lake"));
+}
+
+void tst_ContactForm::authorityListUnderItsTitle()
+{
+    auto screen = openScreen();
+    QVERIFY(screen);
+    // One column, the authority's name, 40 characters wide under the title "Facility Name".
+    auto *list = qobject_cast<QTableView *>(screen->fldFacName->view());
+    QVERIFY(list);
+    QVERIFY(!list->horizontalHeader()->isHidden());
+    QCOMPARE(list->model()->columnCount(), 1);
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Facility Name"));
+    QVERIFY(list->columnWidth(0) >= 40 * list->fontMetrics().averageCharWidth());
+    QCOMPARE(list->font().family(), QStringLiteral("MS Sans Serif"));
+    // Picked from that list, an authority becomes the current one.
+    pick(*screen->fldFacName, 1);
+    QCOMPARE(org(QStringLiteral("FacilityName"))->asString(),
+             QStringLiteral("Department of Agriculture"));
+    QCOMPARE(screen->fldFacName->currentText(), QStringLiteral("Department of Agriculture"));
 }
 
 void tst_ContactForm::pickAnotherAuthority()

@@ -112,6 +112,7 @@ private slots:
     void withoutDatabaseTheWindowAlwaysCloses_data();
     void withoutDatabaseTheWindowAlwaysCloses();
     void helpPageSaysWhatLoadImageStores();
+    void helpPageSaysWhenTextsAreRewritten();
 
 private:
     void seedFacility(const QString &font, const QVariant &size);
@@ -801,6 +802,18 @@ void tst_FacilityInfo::helpPageSaysWhatLoadImageStores()
     const QString text = QString::fromUtf8(page.readAll()).simplified();
     QVERIFY(!text.contains(QStringLiteral("except a logo")));
     QVERIFY(text.contains(QStringLiteral("everything typed before it")));
+}
+
+// A save that finds the record browsing (nothing typed) re-fonts every text; one after changes
+// to other details only does not.
+void tst_FacilityInfo::helpPageSaysWhenTextsAreRewritten()
+{
+    QFile page(QStringLiteral(VELMORA_APP_DIR "/Help/70.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(page.readAll()).simplified();
+    QVERIFY(!text.contains(QStringLiteral("if the font or size changed")));
+    QVERIFY(text.contains(QStringLiteral("in which you typed nothing")));
+    QVERIFY(text.contains(QStringLiteral("leaves the texts alone")));
 }
 
 QTEST_MAIN(tst_FacilityInfo)

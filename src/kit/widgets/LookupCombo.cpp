@@ -5,6 +5,9 @@
 #include "kit/db/DataSource.h"
 #include "kit/services/ErrorGuard.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace kit {
 
 LookupCombo::LookupCombo(QWidget *parent)
@@ -20,12 +23,10 @@ LookupCombo::LookupCombo(QWidget *parent)
 
 void LookupCombo::bind(DataSource *lookup, const QString &lookupField)
 {
-    m_fieldName = lookupField;
-    GridColumn column;
-    column.fieldName = lookupField;
-    column.style = GridColumn::Style::Text;
+    m_column.fieldName = lookupField;
+    m_column.style = GridColumn::Style::Text;
     m_model->setDataSource(lookup);
-    m_model->setColumns({column});
+    m_model->setColumns({m_column});
     setModelColumn(0);
     for (const auto &c : std::as_const(m_connections))
         disconnect(c);
@@ -36,6 +37,33 @@ void LookupCombo::bind(DataSource *lookup, const QString &lookupField)
     }
     setCurrentIndex(-1);
     followRecord();
+}
+
+void LookupCombo::setDropDownColumn(const QString &title, int widthInCharacters)
+{
+    m_column.title = title;
+    m_column.width = widthInCharacters;
+    if (!m_column.fieldName.isEmpty())
+        m_model->setColumns({m_column});
+
+    auto *list = new QTableView;
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+    list->verticalHeader()->hide();
+    QHeaderView *titles = list->horizontalHeader();
+    titles->setSectionsClickable(false);
+    titles->setHighlightSections(false);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titles->setStretchLastSection(true);
+    setView(list);
+    // Rows as high as a line of the list's font, as in the closed box.
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
+    const int width = widthInCharacters * list->fontMetrics().averageCharWidth() + 8;
+    titles->resizeSection(0, width);
+    list->setMinimumWidth(width + 2 * list->frameWidth());
 }
 
 Dataset *LookupCombo::dataset() const

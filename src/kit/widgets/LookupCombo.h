@@ -24,6 +24,9 @@ public:
     explicit LookupCombo(QWidget *parent = nullptr);
 
     void bind(DataSource *lookup, const QString &lookupField);
+    // Drops down a list of the lookup field under a column title, the column widthInCharacters
+    // wide (the list is at least as wide as the box). Without it the drop-down is a plain list.
+    void setDropDownColumn(const QString &title, int widthInCharacters);
     Dataset *dataset() const;
     DataSource *dataSource() const;
 
@@ -44,7 +47,7 @@ private:
     void reportCloseUp();
 
     DatasetTableModel *m_model;
-    QString m_fieldName;
+    GridColumn m_column;
     bool m_follow = true;
     bool m_syncing = false;
     bool m_closeUpPending = false;

@@ -1,7 +1,12 @@
 #include "ScreenGeometry.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -21,6 +26,21 @@ QLabel *caption(QWidget *control, const QString &text)
 }
 
 } // namespace
+
+QPoint placeWithin(const QRect &available, const QPoint &designed, const QSize &outer)
+{
+    const auto within = [](int place, int first, int room, int extent) {
+        return std::max(first, std::min(place, first + room - extent));
+    };
+    return {within(designed.x(), available.left(), available.width(), outer.width()),
+            within(designed.y(), available.top(), available.height(), outer.height())};
+}
+
+void placeOnScreen(QWidget *window, const QPoint &designed, const QSize &outer)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    window->move(screen ? placeWithin(screen->availableGeometry(), designed, outer) : designed);
+}
 
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {

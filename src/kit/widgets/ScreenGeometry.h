@@ -22,6 +22,15 @@ inline QSize clientSizeOf(const QSize &outer)
     return outer - QSize(8, 34);
 }
 
+// Where a window that the design places on the screen (rather than centring it) stands: its
+// outer top left corner at the design's place, moved in only as far as the whole window then
+// fits on the available area of a screen smaller than the design's.
+QPoint placeWithin(const QRect &available, const QPoint &designed, const QSize &outer);
+
+// Puts a window of the given outer size at its design place on its screen (placeWithin), so that
+// it is not centred when it is shown.
+void placeOnScreen(QWidget *window, const QPoint &designed, const QSize &outer);
+
 // A font of the design's pixel size. The design's point sizes are pixels at 96 dots per inch:
 // 8 points are 11 pixels, 10 points 13, 12 points 16.
 QFont pixelFont(const QString &family, int pixels, bool bold = false);
