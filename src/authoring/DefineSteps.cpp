@@ -192,16 +192,7 @@ QPoint TfrmDefineSOPSteps::openingPlace(const QRect &available)
 {
     // Laid out for a large screen: on a small one the window would hang over its right and
     // bottom edges, the item grid's navigator and the instruction out of reach.
-    QRect place(QPoint(311, 208), QSize(882, 606));
-    if (place.right() > available.right())
-        place.moveRight(available.right());
-    if (place.bottom() > available.bottom())
-        place.moveBottom(available.bottom());
-    if (place.left() < available.left())
-        place.moveLeft(available.left());
-    if (place.top() < available.top())
-        place.moveTop(available.top());
-    return place.topLeft();
+    return kit::placeWithin(available, QPoint(311, 208), QSize(882, 606));
 }
 
 void TfrmDefineSOPSteps::wwDBGrid1RowChanged()
