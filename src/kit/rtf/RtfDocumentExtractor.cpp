@@ -30,12 +30,21 @@ int twips(double pixels)
     return int(std::clamp(t, -316800.0, 316800.0));
 }
 
+// RTF colours are opaque. A transparent brush (HTML's "background: transparent") gives no
+// colour, not black; a translucent one the colour it shows on white paper. Gradients and
+// textures have no colour of their own to give.
 std::optional<RtfColor> rtfColor(const QBrush &brush)
 {
-    if (brush.style() == Qt::NoBrush)
+    if (brush.style() == Qt::NoBrush || brush.style() == Qt::TexturePattern || brush.gradient())
         return std::nullopt;
     const QColor c = brush.color().toRgb();
-    return RtfColor{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
+    if (c.alpha() == 0)
+        return std::nullopt;
+    const double alpha = c.alphaF();
+    const auto onWhite = [alpha](int value) {
+        return std::uint8_t(std::lround(value * alpha + 255.0 * (1.0 - alpha)));
+    };
+    return RtfColor{onWhite(c.red()), onWhite(c.green()), onWhite(c.blue())};
 }
 
 RtfListStyle rtfListStyle(QTextListFormat::Style style)

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QTest>
 #include <QTextBlock>
@@ -36,6 +37,7 @@ private slots:
     void pageSetupWithTheDocument();
     void pageLayouts_data();
     void pageLayouts();
+    void transparentColoursWriteNone();
 };
 
 static QTextCharFormat charAt(const QTextDocument &doc, int position)
@@ -512,6 +514,43 @@ void tst_RtfTextDocument::pageLayouts()
     QCOMPARE(back.orientation(), layout.orientation());
     QCOMPARE(back.margins(QPageLayout::Point), layout.margins(QPageLayout::Point));
     QCOMPARE(pageSetup(back), page);
+}
+
+void tst_RtfTextDocument::transparentColoursWriteNone()
+{
+    // LibreOffice's HTML gives every paragraph "background: transparent": pasted, its list
+    // items and table cells must not come back black on black.
+    QTextDocument doc;
+    doc.setHtml(u"<html><head><style>p { background: transparent } "
+                "td p { background: transparent }</style></head><body>"
+                "<p>plain</p><ul><li><p>item</p></li></ul>"
+                "<table><tr><td><p>cell</p></td></tr></table></body></html>"_qs);
+    QTextCursor cursor(&doc);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    QTextCharFormat none;
+    none.setBackground(Qt::NoBrush);
+    none.setForeground(QColor(0, 0, 0, 0));
+    cursor.insertText(u"none"_qs, none);
+    QTextCharFormat half;
+    half.setBackground(QColor(255, 255, 0, 128));
+    half.setForeground(QColor(200, 0, 0, 255));
+    cursor.insertText(u"half"_qs, half);
+    const QByteArray rtf = documentToRtf(doc);
+    QVERIFY2(!rtf.contains("\\red0\\green0\\blue0;"), rtf.constData());
+    QHash<QString, RtfCharFormat> formats;
+    RtfReader::read(rtf).document.forEachParagraph([&](const RtfParagraph &p) {
+        for (const RtfRun &run : p.runs)
+            formats.insert(run.text, run.format);
+    });
+    for (const QString &text : {u"plain"_qs, u"item"_qs, u"cell"_qs, u"none"_qs}) {
+        QVERIFY2(formats.contains(text), qPrintable(text));
+        QCOMPARE(formats[text].background, std::nullopt);
+        QCOMPARE(formats[text].color, std::nullopt);
+    }
+    // A translucent colour is the one it shows on white paper.
+    QCOMPARE(formats[u"half"_qs].background, std::optional(RtfColor{255, 255, 127}));
+    QCOMPARE(formats[u"half"_qs].color, std::optional(RtfColor{200, 0, 0}));
 }
 
 QTEST_MAIN(tst_RtfTextDocument)
