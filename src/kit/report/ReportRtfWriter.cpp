@@ -223,8 +223,19 @@ RtfDocument ReportRtfWriter::toRtfDocument(const ReportDocument &document)
     return out;
 }
 
-void ReportRtfWriter::applyPageSetup(RtfDocument &, const ReportPageSetup &)
+void ReportRtfWriter::applyPageSetup(RtfDocument &rtf, const ReportPageSetup &setup)
 {
+    const auto twipsOf = [](double mm) { return int(std::lround(mm * 1440.0 / 25.4)); };
+    const QSizeF lying = setup.pageSizeMm();
+    RtfPageSetup page;
+    page.width = twipsOf(lying.width());
+    page.height = twipsOf(lying.height());
+    page.landscape = setup.orientation == QPageLayout::Landscape;
+    page.marginLeft = twipsOf(setup.marginsMm.left());
+    page.marginRight = twipsOf(setup.marginsMm.right());
+    page.marginTop = twipsOf(setup.marginsMm.top());
+    page.marginBottom = twipsOf(setup.marginsMm.bottom());
+    rtf.page = page;
 }
 
 QByteArray ReportRtfWriter::rtf(const ReportDocument &document)

@@ -24,8 +24,8 @@ public:
     // Throws std::runtime_error when the file cannot be written; it is then left as it was.
     static void write(const ReportDocument &document, const QString &path);
 
-    // Paper, orientation and margins of the written document: left to the reader's defaults
-    // until the RTF writer carries a page set-up.
+    // Paper, orientation and margins of the written document: the report's, so that Word and
+    // LibreOffice open it on the report's paper (Letter, portrait) with the report's margins.
     static void applyPageSetup(RtfDocument &rtf, const ReportPageSetup &setup);
 };
 

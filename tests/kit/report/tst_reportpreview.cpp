@@ -77,6 +77,8 @@ QString flowingText(const kit::ReportDocument &doc)
 
 } // namespace
 
+Q_DECLARE_METATYPE(kit::RtfPageSetup)
+
 class tst_ReportPreview : public QObject
 {
     Q_OBJECT
@@ -90,6 +92,8 @@ private slots:
     void pageMoves();
     void searchFindsWordOnPageTwo();
     void saveToFileWritesPdfAndDoc();
+    void docPageFollowsTheReport_data();
+    void docPageFollowsTheReport();
     void saveToFileFailureIsReported();
     void withdrawnFormatsAreNotOffered();
     void mailHandsTheShellAPdf();
@@ -318,12 +322,54 @@ void tst_ReportPreview::saveToFileWritesPdfAndDoc()
     QVERIFY(docText.indexOf(QStringLiteral("Row 30"))
             < docText.indexOf(QStringLiteral("Kept on file")));
     QVERIFY(!docText.contains(QStringLiteral("Page 1 of 3")));
+    // The report's page: Letter, portrait, its 6.35 mm (a quarter inch) margins.
+    QVERIFY(read.document.page.has_value());
+    kit::RtfPageSetup letter = kit::RtfPageSetup::letter();
+    letter.setMargins(360);
+    QCOMPARE(*read.document.page, letter);
 
     preview->btnSaveToFile->click();
     QCOMPARE(dialogs->preselected.value(1), QStringLiteral("DOC Files"));
     QVERIFY(readFile(out.filePath(QStringLiteral("a.pdf"))).startsWith("%PDF"));
     preview->btnSaveToFile->click();
     QVERIFY(readFile(out.filePath(QStringLiteral("b.rtf"))).startsWith("%PDF"));
+}
+
+void tst_ReportPreview::docPageFollowsTheReport_data()
+{
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QMarginsF>("margins");
+    QTest::addColumn<kit::RtfPageSetup>("expected");
+    kit::RtfPageSetup letter = kit::RtfPageSetup::letter();
+    letter.setMargins(360);
+    QTest::newRow("Letter") << QSizeF(215.9, 279.4) << false << QMarginsF(6.35, 6.35, 6.35, 6.35)
+                            << letter;
+    kit::RtfPageSetup turned = kit::RtfPageSetup::letter().turned();
+    turned.setMargins(720);
+    QTest::newRow("Letter landscape")
+        << QSizeF(215.9, 279.4) << true << QMarginsF(12.7, 12.7, 12.7, 12.7) << turned;
+    kit::RtfPageSetup a4 = kit::RtfPageSetup::a4();
+    a4.marginLeft = 567;
+    a4.marginTop = 850;
+    a4.marginRight = 1134;
+    a4.marginBottom = 1417;
+    QTest::newRow("A4") << QSizeF(210, 297) << false << QMarginsF(10, 15, 20, 25) << a4;
+}
+
+void tst_ReportPreview::docPageFollowsTheReport()
+{
+    QFETCH(QSizeF, paper);
+    QFETCH(bool, landscape);
+    QFETCH(QMarginsF, margins);
+    QFETCH(kit::RtfPageSetup, expected);
+    kit::ReportDocument doc = *m_doc;
+    doc.pageSetup.paperMm = paper;
+    doc.pageSetup.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    doc.pageSetup.marginsMm = margins;
+    const kit::RtfReadResult read = kit::RtfReader::read(kit::ReportRtfWriter::rtf(doc));
+    QVERIFY(!read.damaged);
+    QCOMPARE(read.document.page, std::optional(expected));
 }
 
 void tst_ReportPreview::saveToFileFailureIsReported()
