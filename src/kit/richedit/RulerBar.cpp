@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextList>
 
 #include <cmath>
 
@@ -59,6 +60,20 @@ int RulerBar::xFor(qreal position) const
                            - m_editor->horizontalScrollBar()->value()));
 }
 
+qreal RulerBar::extraIndent() const
+{
+    const QTextBlock block = m_editor->textCursor().block();
+    int steps = block.blockFormat().indent();
+    if (const QTextList *list = block.textList())
+        steps += list->format().indent();
+    return steps * m_editor->document()->indentWidth();
+}
+
+qreal RulerBar::tabOrigin(const QTextBlockFormat &format) const
+{
+    return extraIndent() + format.leftMargin() + format.textIndent();
+}
+
 qreal RulerBar::positionFor(int x) const
 {
     const qreal raw = x - xFor(0);
@@ -84,11 +99,12 @@ void RulerBar::paintEvent(QPaintEvent *)
             p.drawLine(x, rulerHeight / 2 - (i % 4 == 0 ? 3 : 1), x, rulerHeight / 2 + 1);
     }
     p.setBrush(palette().button());
-    p.drawPolygon(triangle(xFor(f.leftMargin() + f.textIndent()), true, 1));
-    p.drawPolygon(triangle(xFor(f.leftMargin()), false, rulerHeight - 7));
+    const qreal left = extraIndent() + f.leftMargin();
+    p.drawPolygon(triangle(xFor(left + f.textIndent()), true, 1));
+    p.drawPolygon(triangle(xFor(left), false, rulerHeight - 7));
     p.drawPolygon(triangle(xFor(width - f.rightMargin()), false, rulerHeight - 7));
     for (const QTextOption::Tab &tab : f.tabPositions()) {
-        const int x = xFor(tab.position);
+        const int x = xFor(left + f.textIndent() + tab.position);
         p.drawLine(x, rulerHeight - 8, x, rulerHeight - 3);
         p.drawLine(x, rulerHeight - 3, x + 4, rulerHeight - 3);
     }
@@ -99,15 +115,16 @@ RulerBar::Marker RulerBar::markerAt(const QPoint &pos, int *tab) const
     const QTextBlockFormat f = m_editor->textCursor().blockFormat();
     const auto near = [&](qreal position) { return std::abs(pos.x() - xFor(position)) <= grabDistance; };
     const bool top = pos.y() < rulerHeight / 2;
-    if (top && near(f.leftMargin() + f.textIndent()))
+    const qreal left = extraIndent() + f.leftMargin();
+    if (top && near(left + f.textIndent()))
         return Marker::FirstLine;
-    if (!top && near(f.leftMargin()))
+    if (!top && near(left))
         return Marker::Left;
     if (!top && near(textWidth() - f.rightMargin()))
         return Marker::Right;
     const QList<QTextOption::Tab> tabs = f.tabPositions();
     for (int i = 0; i < tabs.size(); ++i) {
-        if (near(tabs.at(i).position)) {
+        if (near(left + f.textIndent() + tabs.at(i).position)) {
             *tab = i;
             return Marker::Tab;
         }
@@ -131,8 +148,9 @@ void RulerBar::mousePressEvent(QMouseEvent *event)
     const qreal position = positionFor(event->position().toPoint().x());
     if (position <= 0 || position >= textWidth())
         return;
-    QList<QTextOption::Tab> tabs = m_editor->textCursor().blockFormat().tabPositions();
-    tabs.append(QTextOption::Tab(position, QTextOption::LeftTab));
+    const QTextBlockFormat f = m_editor->textCursor().blockFormat();
+    QList<QTextOption::Tab> tabs = f.tabPositions();
+    tabs.append(QTextOption::Tab(position - tabOrigin(f), QTextOption::LeftTab));
     std::sort(tabs.begin(), tabs.end(),
               [](const auto &a, const auto &b) { return a.position < b.position; });
     QTextBlockFormat format;
@@ -144,15 +162,16 @@ void RulerBar::dragTo(const QPoint &pos)
 {
     const QTextBlockFormat f = m_editor->textCursor().blockFormat();
     const qreal position = qBound<qreal>(0, positionFor(pos.x()), textWidth());
+    const qreal extra = extraIndent();
     QTextBlockFormat format;
     switch (m_drag) {
     case Marker::FirstLine:
-        format.setTextIndent(position - f.leftMargin());
+        format.setTextIndent(position - extra - f.leftMargin());
         break;
     case Marker::Left:
         // The first line stays where it is: only the following lines move.
-        format.setLeftMargin(position);
-        format.setTextIndent(f.leftMargin() + f.textIndent() - position);
+        format.setLeftMargin(position - extra);
+        format.setTextIndent(extra + f.leftMargin() + f.textIndent() - position);
         break;
     case Marker::Right:
         format.setRightMargin(textWidth() - position);
@@ -161,7 +180,7 @@ void RulerBar::dragTo(const QPoint &pos)
         QList<QTextOption::Tab> tabs = f.tabPositions();
         if (m_tab < 0 || m_tab >= tabs.size())
             return;
-        tabs[m_tab].position = position;
+        tabs[m_tab].position = position - tabOrigin(f);
         format.setTabPositions(tabs);
         break;
     }

@@ -8,7 +8,7 @@ class QTextEdit;
 namespace kit {
 
 // The ruler above an editor: inches, and the current paragraph's first-line, left and right
-// indents and tab stops as markers. Dragging a marker changes the selected paragraphs; a click
+// indents and tab stops as markers, where the text stands. Dragging a marker changes the selected paragraphs; a click
 // on the ruler sets a tab stop, and a tab stop dragged off the ruler is cleared.
 class RulerBar : public QWidget
 {
@@ -34,6 +34,10 @@ private:
 
     Marker markerAt(const QPoint &pos, int *tab) const;
     qreal textWidth() const;
+    // Qt indents a paragraph by its block indent and its list's indent besides its margin.
+    qreal extraIndent() const;
+    // Qt counts a paragraph's tab stops from where its first line starts.
+    qreal tabOrigin(const QTextBlockFormat &format) const;
     void dragTo(const QPoint &pos);
     void mergeFormat(const QTextBlockFormat &format);
 

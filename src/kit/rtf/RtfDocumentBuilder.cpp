@@ -12,6 +12,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 
 namespace kit {
@@ -22,6 +23,9 @@ double pixels(int twips)
 {
     return twips / RtfDocumentBuilder::twipsPerPixel;
 }
+
+// RTF's default tab stops, every half inch.
+constexpr int defaultTabStop = 720;
 
 QColor qColor(const RtfColor &c)
 {
@@ -73,7 +77,8 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
     case RtfAlignment::Justify: format.setAlignment(Qt::AlignJustify); break;
     }
     int left = f.leftIndent;
-    if (f.listStyle != RtfListStyle::None) {
+    const bool listed = f.listStyle != RtfListStyle::None;
+    if (listed) {
         // Qt indents a list item by its list and draws the label in front of the text; RTF
         // hangs the label out of the first line by the first-line indent, the text starting at
         // the left indent all the same.
@@ -96,28 +101,43 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
     } else if (f.lineSpacing < 0) {
         format.setLineHeight(pixels(-f.lineSpacing), QTextBlockFormat::FixedHeight);
     }
-    if (!f.tabStops.isEmpty()) {
-        QList<QTextOption::Tab> tabs;
-        tabs.reserve(f.tabStops.size());
-        for (const RtfTabStop &stop : f.tabStops) {
-            switch (stop.kind) {
-            case RtfTabKind::Left:
-                tabs.append(QTextOption::Tab(pixels(stop.position), QTextOption::LeftTab));
-                break;
-            case RtfTabKind::Center:
-                tabs.append(QTextOption::Tab(pixels(stop.position), QTextOption::CenterTab));
-                break;
-            case RtfTabKind::Right:
-                tabs.append(QTextOption::Tab(pixels(stop.position), QTextOption::RightTab));
-                break;
-            case RtfTabKind::Decimal:
-                tabs.append(QTextOption::Tab(pixels(stop.position), QTextOption::DelimiterTab,
-                                             QLatin1Char('.')));
-                break;
-            }
+    // RTF measures tab stops from the margin, Qt from where the line starts: the first line's
+    // start is the origin, as tabs follow labels there (a list item's first line starts at its
+    // text, the label standing in front). A hanging first line also stops at the left indent,
+    // as in Word and LibreOffice, so that a typed label and its tab leave the text of the first
+    // line where the following lines start.
+    const int origin = listed ? f.leftIndent : f.leftIndent + f.firstLineIndent;
+    const int hanging = !listed && f.firstLineIndent < 0 ? f.leftIndent : -1;
+    QList<QTextOption::Tab> tabs;
+    tabs.reserve(f.tabStops.size() + 1);
+    for (const RtfTabStop &stop : f.tabStops) {
+        const double at = pixels(stop.position - origin);
+        switch (stop.kind) {
+        case RtfTabKind::Left:
+            tabs.append(QTextOption::Tab(at, QTextOption::LeftTab));
+            break;
+        case RtfTabKind::Center:
+            tabs.append(QTextOption::Tab(at, QTextOption::CenterTab));
+            break;
+        case RtfTabKind::Right:
+            tabs.append(QTextOption::Tab(at, QTextOption::RightTab));
+            break;
+        case RtfTabKind::Decimal:
+            tabs.append(QTextOption::Tab(at, QTextOption::DelimiterTab, QLatin1Char('.')));
+            break;
         }
-        format.setTabPositions(tabs);
     }
+    if (hanging >= 0) {
+        const auto own = std::find_if(f.tabStops.begin(), f.tabStops.end(),
+                                      [&](const RtfTabStop &s) { return s.position >= hanging; });
+        if (own == f.tabStops.end() || own->position != hanging) {
+            const QTextOption::Tab stop(pixels(hanging - origin), QTextOption::LeftTab);
+            tabs.insert(own - f.tabStops.begin(), stop);
+            format.setProperty(RtfHangingTab, stop.position);
+        }
+    }
+    if (!tabs.isEmpty())
+        format.setTabPositions(tabs);
     return format;
 }
 
@@ -336,6 +356,9 @@ void RtfDocumentBuilder::build(const RtfDocument &model, QTextDocument *document
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     Builder builder(model, document);
+    QTextOption option = document->defaultTextOption();
+    option.setTabStopDistance(pixels(defaultTabStop));
+    document->setDefaultTextOption(option);
     bool reuse = true;      // the document's one empty block
     for (const RtfBlock &block : model.blocks) {
         if (const auto *p = std::get_if<RtfParagraph>(&block)) {

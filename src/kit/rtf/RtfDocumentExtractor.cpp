@@ -263,12 +263,18 @@ RtfParagraph Extractor::paragraph(const QTextBlock &block)
     default:
         break;
     }
+    // Qt measures the stops from where the first line starts (see the builder).
+    const int origin = left + twips(bf.textIndent());
+    const bool hanging = bf.hasProperty(RtfHangingTab);
     for (const QTextOption::Tab &tab : bf.tabPositions()) {
         // More would not read back whole.
         if (p.format.tabStops.size() >= RtfReader::maxTabStops)
             break;
+        if (hanging && tab.type == QTextOption::LeftTab
+            && tab.position == bf.doubleProperty(RtfHangingTab))
+            continue;
         RtfTabStop stop;
-        stop.position = std::max(0, twips(tab.position));
+        stop.position = std::max(0, twips(tab.position) + origin);
         switch (tab.type) {
         case QTextOption::LeftTab: stop.kind = RtfTabKind::Left; break;
         case QTextOption::RightTab: stop.kind = RtfTabKind::Right; break;

@@ -24,6 +24,9 @@ enum RtfFormatProperty : int {
     RtfPageMarginTop,
     RtfPageMarginBottom,
     RtfPageLandscape,
+    // QTextBlockFormat of a paragraph with a hanging first line: the tab stop (its position)
+    // added at the left indent, where RTF stops a tab by itself; not written back
+    RtfHangingTab,
 };
 
 } // namespace kit

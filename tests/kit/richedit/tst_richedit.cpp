@@ -73,6 +73,7 @@ private slots:
     void formatBarShowsTheTextFromTheStart();
     void formatBarFitsTheWindow();
     void rulerMarkersChangeParagraph();
+    void rulerMarkersOfAListItem();
     void editorWindowClose_data();
     void editorWindowClose();
     void editorWindowKeepsOwnerUndo();
@@ -576,15 +577,43 @@ void tst_RichEdit::rulerMarkersChangeParagraph()
     QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(0), 3));
     QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(48), 3));
     QCOMPARE(format().textIndent(), -48.0);
-    // A click sets a tab stop at two inches; dragged off the ruler it is cleared again.
+    // A click sets a tab stop at two inches, which Qt counts from where the first line starts;
+    // dragged off the ruler it is cleared again.
     QTest::mouseClick(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(192), bottom));
     QCOMPARE(format().tabPositions().size(), 1);
-    QCOMPARE(format().tabPositions().first().position, 192.0);
+    QCOMPARE(format().tabPositions().first().position, 192.0 - 48.0);
     QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(192), bottom));
     QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(192), bottom + 40));
     QVERIFY(format().tabPositions().isEmpty());
     window->action(QStringLiteral("showRuler"))->trigger();
     QVERIFY(!ruler->isVisible());
+    window->reject();
+}
+
+void tst_RichEdit::rulerMarkersOfAListItem()
+{
+    // A list item's text stands its list's indent (40 pixels) further in than its margin says;
+    // the markers stand where the text does.
+    m_edit->setRtf("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23}\\listid1}}"
+                   "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                   "\\pard\\ls1\\li720\\fi-360\\tx2160 item\\tab price\\par}");
+    RichEditWindow *window = m_edit->openEditorWindow();
+    window->resize(700, 400);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    kit::RulerBar *ruler = window->ruler();
+    RichEdit *inner = window->editor();
+    QVERIFY(inner->textCursor().block().textList());
+    const auto format = [inner] { return inner->textCursor().blockFormat(); };
+    const int bottom = ruler->height() - 3;
+    // The stop at an inch and a half: dragged to two inches.
+    QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(144), bottom));
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(192), bottom));
+    QCOMPARE(format().tabPositions().size(), 1);
+    QCOMPARE(format().tabPositions().first().position, 192.0 - 48.0);
+    // The left indent at half an inch: to an inch.
+    QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(48), bottom));
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(96), bottom));
+    QCOMPARE(format().leftMargin() + 40, 96.0);
     window->reject();
 }
 

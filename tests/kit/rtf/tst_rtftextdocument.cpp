@@ -74,11 +74,14 @@ void tst_RtfTextDocument::formatsReachTheDocument()
     QCOMPARE(second.bottomMargin(), 16.0);
     QCOMPARE(second.lineHeight(), 150.0);
     QCOMPARE(second.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
-    // Tab stops in document pixels, like the indents.
-    const QList<QTextOption::Tab> tabs{{192, QTextOption::RightTab},
-                                       {288, QTextOption::CenterTab},
-                                       {384, QTextOption::DelimiterTab, u'.'},
-                                       {480, QTextOption::LeftTab}};
+    // Tab stops in document pixels, like the indents, from where the first line starts (one
+    // inch less a quarter), as Qt counts them; the hanging first line stops at the left indent
+    // first.
+    const QList<QTextOption::Tab> tabs{{24, QTextOption::LeftTab},
+                                       {120, QTextOption::RightTab},
+                                       {216, QTextOption::CenterTab},
+                                       {312, QTextOption::DelimiterTab, u'.'},
+                                       {408, QTextOption::LeftTab}};
     QCOMPARE(second.tabPositions(), tabs);
     QVERIFY(doc.firstBlock().blockFormat().tabPositions().isEmpty());
 }
@@ -98,6 +101,10 @@ void tst_RtfTextDocument::documentRoundTrip_data()
         << head + "\\tqr\\tx2880\\tx5760 a\\tab b\\tab c\\par b\\par"
                   "\\pard\\tqc\\tx105\\tqdec\\tx210 d\\par\\pard e\\par"
                   "\\trowd\\cellx3000\\pard\\intbl\\tx1005 f\\cell\\row\\pard g\\par}";
+    QTest::newRow("tab stops and indents")
+        << head + "\\li720\\tx1440 c\\tab d\\par\\pard\\li1440\\fi-720\\tx2160 e\\tab f\\tab g"
+                  "\\par\\pard\\li720\\fi-360\\tx720 h\\tab i\\par\\pard\\li1440\\fi-1080\\tx100"
+                  "\\tx1440 j\\par\\pard\\fi360\\tqr\\tx4320 k\\tab l\\par}";
     QTest::newRow("lists")
         << head + "{\\*\\listtable{\\list{\\listlevel\\levelnfc23}{\\listlevel\\levelnfc0}"
                   "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
