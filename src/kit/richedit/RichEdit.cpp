@@ -4,11 +4,16 @@
 #include "ParagraphDialog.h"
 #include "RichEditWindow.h"
 #include "TabsDialog.h"
+#include "kit/rtf/RtfPictureCoding.h"
 #include "kit/rtf/RtfTextDocument.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
+#include "kit/widgets/PictureView.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QFile>
+#include <QImageReader>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,6 +25,9 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <QUrl>
+
+#include <algorithm>
+#include <vector>
 
 namespace kit {
 
@@ -56,6 +64,100 @@ bool RichEdit::setRtf(const QByteArray &rtf)
     // editor there as soon as it is shown.
     setTextCursor(QTextCursor(document()));
     return intact;
+}
+
+namespace {
+
+// More than any picture a text could hold; a larger file is left to Qt.
+constexpr qint64 mostPictureBytes = 256 * 1024 * 1024;
+
+// The bytes a picture's name gives: a local file's or a data: link's.
+QByteArray pictureBytes(const QUrl &name)
+{
+    if (name.isLocalFile()) {
+        QFile file(name.toLocalFile());
+        if (file.size() > mostPictureBytes || !file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return file.readAll();
+    }
+    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+        const QString path = name.path();
+        const qsizetype comma = path.indexOf(u',');
+        if (comma < 0 || !path.left(comma).endsWith(QLatin1String(";base64")))
+            return QByteArray();
+        return QByteArray::fromBase64(path.mid(comma + 1).toLatin1());
+    }
+    return QByteArray();
+}
+
+QSize pictureSize(const QVariant &picture)
+{
+    if (picture.userType() == QMetaType::QByteArray) {
+        QBuffer buffer;
+        buffer.setData(picture.toByteArray());
+        buffer.open(QIODevice::ReadOnly);
+        return QImageReader(&buffer).size();
+    }
+    return qvariant_cast<QImage>(picture).size();
+}
+
+} // namespace
+
+QVariant RichEdit::loadResource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::ImageResource) {
+        const QByteArray stored = RtfPictureCoding::stored(pictureBytes(name),
+                                                           PictureView::MaxPictureSide);
+        if (!stored.isEmpty()) {
+            // Found first from now on; Qt keeps only the pixels of what it loads itself.
+            document()->addResource(type, name, stored);
+            return stored;
+        }
+    }
+    return QTextEdit::loadResource(type, name);
+}
+
+void RichEdit::insertFromMimeData(const QMimeData *source)
+{
+    const int from = textCursor().selectionStart();
+    QTextEdit::insertFromMimeData(source);
+    fitPictures(from, textCursor().position());
+}
+
+void RichEdit::fitPictures(int from, int to)
+{
+    std::vector<std::pair<int, QTextImageFormat>> fitted;
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() < from || fragment.position() >= to
+                || !fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat f = fragment.charFormat().toImageFormat();
+            if (f.hasProperty(QTextFormat::ImageWidth) || f.hasProperty(QTextFormat::ImageHeight))
+                continue;
+            const QSize size = pictureSize(
+                document()->resource(QTextDocument::ImageResource, QUrl(f.name())));
+            if (size.isEmpty() || size.width() <= RichEditWindow::MaxPictureWidth)
+                continue;
+            f.setWidth(RichEditWindow::MaxPictureWidth);
+            f.setHeight(double(RichEditWindow::MaxPictureWidth) * size.height() / size.width());
+            for (int i = 0; i < fragment.length(); ++i)
+                fitted.emplace_back(fragment.position() + i, f);
+        }
+    }
+    if (fitted.empty())
+        return;
+    // Part of the paste: one Undo takes both back.
+    QTextCursor cursor(document());
+    cursor.joinPreviousEditBlock();
+    for (const auto &[position, format] : fitted) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
+    cursor.endEditBlock();
 }
 
 void RichEdit::setSpellChecker(SpellChecker *checker)

@@ -65,6 +65,12 @@ public:
     // to acceptEditedDocument(); any other close changes nothing.
     RichEditWindow *openEditorWindow();
 
+    // A picture a pasted text names (a local file, a data: link) is kept as its own JPEG or
+    // PNG bytes, as the pictures of a stored text are, so that the text is stored with them
+    // and not with its pixels; a picture longer than PictureView::MaxPictureSide on a side is
+    // scaled down to it.
+    QVariant loadResource(int type, const QUrl &name) override;
+
     void toggleBullet();
     void showFontDialog();
     void showParagraphDialog();
@@ -83,8 +89,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Takes the text of an editor window closed with OK after a change.
     virtual void acceptEditedDocument(const QTextDocument &edited);
+    // A pasted picture without a size of its own that is wider than the text of a page is
+    // shown at the text's width (RichEditWindow::MaxPictureWidth), keeping its pixels.
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void fitPictures(int from, int to);
     void createActions();
     void updateActions();
     QAction *addAction(MenuAction action, const QString &caption, std::function<void()> slot);

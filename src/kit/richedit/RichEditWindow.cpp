@@ -3,13 +3,14 @@
 #include "PageSetupDialog.h"
 #include "RichEdit.h"
 #include "RulerBar.h"
+#include "kit/rtf/RtfPictureCoding.h"
 #include "kit/services/FileDialogs.h"
 #include "kit/services/Messages.h"
 
 #include <QActionGroup>
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QColorDialog>
 #include <QComboBox>
@@ -321,15 +322,20 @@ bool RichEditWindow::insertPicture()
                 .arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    if (image.width() > MaxPictureWidth)
-        image = image.scaledToWidth(MaxPictureWidth, Qt::SmoothTransformation);
-    // Kept as the bytes the text is saved with: a photograph as JPEG, a drawing with
-    // transparent parts as PNG.
+    // Kept as the bytes the text is saved with: a JPEG or PNG file that is used as it is keeps
+    // its own bytes; any other picture is encoded as a photograph or as a drawing.
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const bool photo = !image.hasAlphaChannel();
-    image.save(&buffer, photo ? "JPEG" : "PNG", photo ? 90 : -1);
+    if (image.width() > MaxPictureWidth) {
+        image = image.scaledToWidth(MaxPictureWidth, Qt::SmoothTransformation);
+    } else if (reader.transformation() == QImageIOHandler::TransformationNone) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (!RtfPictureCoding::formatOf(bytes))
+            bytes.clear();
+    }
+    if (bytes.isEmpty())
+        bytes = RtfPictureCoding::encode(image).data;
     const QString name = QStringLiteral("picture-%1")
                              .arg(QString::fromLatin1(
                                  QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)

@@ -3,11 +3,13 @@
 #include "RtfDocumentBuilder.h"
 #include "RtfFormatProperties.h"
 #include "RtfListNumbering.h"
+#include "RtfPictureCoding.h"
 #include "RtfReader.h"
 
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
@@ -173,27 +175,43 @@ std::optional<RtfPicture> Extractor::picture(const QTextImageFormat &f) const
     const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(f.name()));
     RtfPicture p;
     QSize pixelSize;
+    QImage image;
     if (resource.userType() == QMetaType::QByteArray) {
-        p.data = resource.toByteArray();
-        if (p.data.startsWith("\xff\xd8"))
-            p.format = RtfPicture::Format::Jpeg;
-        else if (!p.data.startsWith("\x89PNG"))
-            p.data.clear();
-    }
-    if (p.data.isEmpty()) {
-        QImage image = qvariant_cast<QImage>(resource);
+        // The picture's own bytes: JPEG and PNG are written as they are.
+        const QByteArray bytes = resource.toByteArray();
+        if (const auto format = RtfPictureCoding::formatOf(bytes)) {
+            p.format = *format;
+            p.data = bytes;
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            pixelSize = QImageReader(&buffer).size();
+        } else {
+            image = QImage::fromData(bytes);
+        }
+    } else {
+        // Pixels only, as Qt keeps a picture it loaded itself.
+        image = qvariant_cast<QImage>(resource);
         if (image.isNull())
             image.load(f.name());
+    }
+    if (p.data.isEmpty()) {
         if (image.isNull())
             return std::nullopt;
-        QBuffer buffer(&p.data);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        p.format = RtfPicture::Format::Png;
+        p = RtfPictureCoding::encode(image);
         pixelSize = image.size();
+        if (p.data.isEmpty())
+            return std::nullopt;
     }
-    p.widthTwips = f.width() > 0 ? twips(f.width()) : twips(pixelSize.width());
-    p.heightTwips = f.height() > 0 ? twips(f.height()) : twips(pixelSize.height());
+    // The size it is shown at; one side given, the other in proportion.
+    double width = f.width();
+    double height = f.height();
+    if (width <= 0 && height > 0 && pixelSize.height() > 0)
+        width = height * pixelSize.width() / pixelSize.height();
+    else if (height <= 0 && width > 0 && pixelSize.width() > 0)
+        height = width * pixelSize.height() / pixelSize.width();
+    p.widthTwips = width > 0 ? twips(width) : twips(pixelSize.width());
+    p.heightTwips = height > 0 ? twips(height) : twips(pixelSize.height());
     return p;
 }
 

@@ -1,16 +1,22 @@
 #include "kit/richedit/RichEdit.h"
 #include "kit/richedit/RichEditWindow.h"
+#include "kit/rtf/RtfReader.h"
 #include "kit/services/ScopedService.h"
 #include "kit/services/ScriptedFileDialogs.h"
 #include "kit/services/ScriptedMessages.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -60,6 +66,9 @@ private slots:
     void nothingInserted();
     void notIntoAReadOnlyText();
     void keptBySaveAndExit();
+    void insertedFileKeepsItsBytes();
+    void pastedPictureKeepsItsBytes_data();
+    void pastedPictureKeepsItsBytes();
 
 private:
     QString writePicture(const QString &name, const QSize &size, const char *format,
@@ -251,6 +260,100 @@ void tst_RichEditPictures::keptBySaveAndExit()
     QVERIFY(reread.setRtf(rtf));
     QCOMPARE(pictures(*reread.document()).size(), 1);
     QCOMPARE(pictures(*reread.document()).front().size(), QSize(40, 30));
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The one picture of an editor's text as its RTF stores it.
+std::optional<kit::RtfPicture> storedPicture(const RichEdit &edit)
+{
+    std::optional<kit::RtfPicture> found;
+    kit::RtfReader::read(edit.rtf()).document.forEachParagraph([&](const kit::RtfParagraph &p) {
+        for (const kit::RtfRun &run : p.runs) {
+            if (run.picture)
+                found = run.picture;
+        }
+    });
+    return found;
+}
+
+} // namespace
+
+void tst_RichEditPictures::insertedFileKeepsItsBytes()
+{
+    // A JPEG file put in as it is stays that JPEG, not pixels encoded again.
+    const QString path = writePicture(QStringLiteral("sink.jpg"), QSize(40, 30), "JPEG");
+    (*m_dialogs)->answers.push_back(path);
+    RichEditWindow *window = openWindow();
+    QVERIFY(window->insertPicture());
+    window->accept();
+    const std::optional<kit::RtfPicture> stored = storedPicture(*m_edit);
+    QVERIFY(stored);
+    QCOMPARE(stored->format, kit::RtfPicture::Format::Jpeg);
+    QCOMPARE(stored->data, fileBytes(path));
+}
+
+void tst_RichEditPictures::pastedPictureKeepsItsBytes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("asDataLink");   // the HTML holds the picture itself
+    QTest::addColumn<bool>("kept");         // stored as the file's own bytes
+    QTest::addColumn<QSize>("storedSize");
+    QTest::addColumn<int>("shownWidth");    // pixels at 96 per inch
+    const int page = RichEditWindow::MaxPictureWidth;
+    QTest::newRow("photograph") << "photo.jpg" << QSize(1600, 1200) << false << true
+                                << QSize(1600, 1200) << page;
+    QTest::newRow("small drawing") << "sign.png" << QSize(100, 50) << false << true
+                                   << QSize(100, 50) << 100;
+    QTest::newRow("drawing in the HTML") << "sign.png" << QSize(100, 50) << true << true
+                                         << QSize(100, 50) << 100;
+    QTest::newRow("bitmap") << "sink.bmp" << QSize(100, 50) << false << false << QSize(100, 50)
+                            << 100;
+    QTest::newRow("longer than a stored picture may be")
+        << "banner.png" << QSize(5000, 100) << false << false << QSize(4096, 81) << page;
+}
+
+void tst_RichEditPictures::pastedPictureKeepsItsBytes()
+{
+    // HTML pasted from LibreOffice or a browser names its pictures; the text is stored with
+    // the pictures' own bytes, not with their pixels (a 1.8 MB photograph took 17 MB as PNG).
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(bool, asDataLink);
+    QFETCH(bool, kept);
+    QFETCH(QSize, storedSize);
+    QFETCH(int, shownWidth);
+    const QByteArray format = file.section(u'.', -1).toUpper().toLatin1();
+    const QString path = writePicture(file, size, format.constData());
+    QVERIFY(!path.isEmpty());
+    const QByteArray bytes = fileBytes(path);
+    const QString source = asDataLink ? QStringLiteral("data:image/png;base64,")
+                                            + QString::fromLatin1(bytes.toBase64())
+                                      : QUrl::fromLocalFile(path).toString();
+    auto *mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<p>Soap <img src=\"%1\"> here</p>").arg(source));
+    QApplication::clipboard()->setMimeData(mime);
+    m_edit->moveCursor(QTextCursor::End);
+    m_edit->paste();
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash the sink.Soap \ufffc here"));
+    const std::optional<kit::RtfPicture> stored = storedPicture(*m_edit);
+    QVERIFY(stored);
+    if (kept)
+        QCOMPARE(stored->data, bytes);
+    QCOMPARE(QImage::fromData(stored->data).size(), storedSize);
+    QCOMPARE(stored->widthTwips, shownWidth * 15);
+    QCOMPARE(stored->heightTwips, int(std::lround(shownWidth * 15.0 * storedSize.height()
+                                                  / storedSize.width())));
+    // One Undo takes the paste back, its picture's size with it.
+    m_edit->undo();
+    QCOMPARE(m_edit->toPlainText(), QStringLiteral("Wash the sink."));
 }
 
 QTEST_MAIN(tst_RichEditPictures)
