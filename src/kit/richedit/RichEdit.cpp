@@ -5,6 +5,7 @@
 #include "RichEditWindow.h"
 #include "TabsDialog.h"
 #include "kit/rtf/RtfPictureCoding.h"
+#include "kit/rtf/RtfPictureHandler.h"
 #include "kit/rtf/RtfTextDocument.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
@@ -36,6 +37,7 @@ RichEdit::RichEdit(QWidget *parent)
     , m_windowCaption(QStringLiteral("Edit Rich Text"))
 {
     setAcceptRichText(true);
+    RtfPictureHandler::install(document());
     // Tab goes on to the next control, so a form can be worked without a mouse and Tab never
     // lands in a text the user only reads; Ctrl+Tab types a tab.
     setTabChangesFocus(true);

@@ -4,6 +4,7 @@
 #include "RichEdit.h"
 #include "RulerBar.h"
 #include "kit/rtf/RtfPictureCoding.h"
+#include "kit/rtf/RtfPictureHandler.h"
 #include "kit/services/FileDialogs.h"
 #include "kit/services/Messages.h"
 
@@ -286,6 +287,7 @@ void RichEditWindow::load(const QTextDocument &source, bool readOnly, SpellCheck
     copy->clearUndoRedoStacks();
     copy->setModified(false);
     m_editor->setDocument(copy);
+    RtfPictureHandler::install(copy);
     // The editor gives a new document's caret its own default font; a fresh caret takes the
     // format of the text where it stands, for the format bar and for what is typed.
     m_editor->setTextCursor(QTextCursor(copy));
@@ -369,6 +371,7 @@ void RichEditWindow::print(QPrinter *printer) const
     // size. A copy laid out on the printer's page keeps the margins that were chosen.
     const std::unique_ptr<QTextDocument> copy(m_editor->document()->clone());
     copy->documentLayout()->setPaintDevice(printer);
+    RtfPictureHandler::install(copy.get());
     QTextFrameFormat root = copy->rootFrame()->frameFormat();
     root.setMargin(0);
     copy->rootFrame()->setFrameFormat(root);

@@ -2,6 +2,7 @@
 
 #include "RtfFormatProperties.h"
 #include "RtfListNumbering.h"
+#include "RtfPictureHandler.h"
 #include "RtfTableGrid.h"
 #include "RtfTextDocument.h"
 
@@ -372,6 +373,7 @@ void RtfDocumentBuilder::build(const RtfDocument &model, QTextDocument *document
     }
     // In the same edit block: reading a text is one step, whatever it holds.
     setDocumentPageSetup(document, model.page);
+    RtfPictureHandler::install(document);
     cursor.endEditBlock();
 }
 

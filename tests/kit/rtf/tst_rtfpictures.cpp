@@ -4,12 +4,14 @@
 #include "RtfWriter.h"
 
 #include <QBuffer>
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -32,6 +34,7 @@ private slots:
     void otherFormatsEncoded();
     void shownSizeInProportion();
     void storedBytes();
+    void picturesDrawnFromTheirBytes();
 };
 
 namespace {
@@ -210,6 +213,46 @@ void tst_RtfPictures::storedBytes()
     QVERIFY(RtfPictureCoding::stored("no picture", 4096).isEmpty());
     QVERIFY(RtfPictureCoding::stored(QByteArray(), 4096).isEmpty());
     QVERIFY(RtfPictureCoding::stored(jpeg.left(2), 4096).isEmpty());
+}
+
+void tst_RtfPictures::picturesDrawnFromTheirBytes()
+{
+    // Texts read from RTF draw their pictures through a handler that decodes each once; a
+    // picture whose bytes change is drawn anew.
+    const auto filled = [](const QColor &colour) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        return encoded(image, "PNG");
+    };
+    RtfDocument model;
+    RtfRun run;
+    run.picture = RtfPicture{RtfPicture::Format::Png, filled(Qt::red), 0, 0};
+    model.addParagraph().runs.append(run);
+    QTextDocument doc;
+    QVERIFY(rtfToDocument(RtfWriter::write(model), &doc));
+    doc.setDocumentMargin(0);
+    QObject *handler = dynamic_cast<QObject *>(
+        doc.documentLayout()->handlerForObject(QTextFormat::ImageObject));
+    QVERIFY(handler && handler->inherits("kit::RtfPictureHandler"));
+    const auto drawn = [&doc] {
+        QImage page(100, 60, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        doc.drawContents(&p);
+        p.end();
+        return page.pixelColor(20, 15);
+    };
+    QCOMPARE(doc.documentLayout()->documentSize().width(), 40.0);
+    QCOMPARE(drawn(), QColor(Qt::red));
+    QCOMPARE(drawn(), QColor(Qt::red));
+    QString name;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().isImageFormat())
+            name = it.fragment().charFormat().toImageFormat().name();
+    }
+    QVERIFY(!name.isEmpty());
+    doc.addResource(QTextDocument::ImageResource, QUrl(name), filled(Qt::green));
+    QCOMPARE(drawn(), QColor(Qt::green));
 }
 
 QTEST_MAIN(tst_RtfPictures)
