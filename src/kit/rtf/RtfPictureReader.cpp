@@ -40,6 +40,11 @@ void RtfPictureReader::word(RtfKeyword keyword, int p)
 
 void RtfPictureReader::hexText(QByteArrayView text)
 {
+    // Written in place, not appended byte by byte: a photograph is megabytes of digits.
+    QByteArray &data = m_picture.data;
+    qsizetype out = data.size();
+    data.resize(out + (text.size() + 1) / 2);
+    char *bytes = data.data();
     for (const char b : text) {
         const int v = (b >= '0' && b <= '9') ? b - '0'
                     : (b >= 'a' && b <= 'f') ? b - 'a' + 10
@@ -49,10 +54,11 @@ void RtfPictureReader::hexText(QByteArrayView text)
         if (m_pendingNibble < 0) {
             m_pendingNibble = v;
         } else {
-            m_picture.data.append(char(m_pendingNibble * 16 + v));
+            bytes[out++] = char(m_pendingNibble * 16 + v);
             m_pendingNibble = -1;
         }
     }
+    data.resize(out);
 }
 
 std::optional<RtfPicture> RtfPictureReader::finish()
