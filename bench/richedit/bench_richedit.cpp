@@ -2,16 +2,28 @@
 // against the peer: the same keystroke in an unbound editor holding the same document. The
 // texts are 1 MB and 8 MB of RTF (Arg is megabytes). postAfterKeystroke is the cost of the
 // post that ends such an edit, where the bound editor hands its text to the field.
+//
+// storePastedPhotograph: the RTF of an editor into which HTML naming a 3000 x 2000 JPEG
+// photograph was pasted, against the peer writeJpegBytes: the RTF writer writing a text that
+// holds the same JPEG bytes (the least a stored photograph can cost).
 
 #include "kit/db/DataSource.h"
 #include "kit/db/Database.h"
 #include "kit/db/Table.h"
 #include "kit/richedit/DbRichEdit.h"
 #include "kit/rtf/RtfTextDocument.h"
+#include "kit/rtf/RtfWriter.h"
 
 #include <FixtureDatabase.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -124,8 +136,70 @@ void postAfterKeystroke(benchmark::State &state)
     }
 }
 
+// A photograph's JPEG file: smooth shades with grain, as a camera gives.
+struct Photograph
+{
+    Photograph()
+    {
+        QImage image(3000, 2000, QImage::Format_RGB32);
+        QRandomGenerator random(3);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grain = int(random.bounded(24));
+                line[x] = qRgb((x / 12 + grain) % 256, (y / 8 + grain) % 256,
+                               ((x + y) / 20 + grain) % 256);
+            }
+        }
+        image.save(path, "JPEG", 90);
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        bytes = file.readAll();
+    }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QByteArray bytes;
+};
+
+const Photograph &photograph()
+{
+    static const Photograph photo;
+    return photo;
+}
+
+void storePastedPhotograph(benchmark::State &state)
+{
+    kit::RichEdit edit;
+    auto *mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<p>Sink <img src=\"%1\"> for hands</p>")
+                      .arg(QUrl::fromLocalFile(photograph().path).toString()));
+    QApplication::clipboard()->setMimeData(mime);
+    edit.paste();
+    qsizetype size = 0;
+    for (auto _ : state)
+        size = edit.rtf().size();
+    state.counters["rtf_MB"] = double(size) / (1024 * 1024);
+    state.counters["jpeg_MB"] = double(photograph().bytes.size()) / (1024 * 1024);
+}
+
+void writeJpegBytes(benchmark::State &state)
+{
+    kit::RtfDocument model;
+    kit::RtfParagraph &p = model.addParagraph(QStringLiteral("Sink "));
+    kit::RtfRun run;
+    run.picture = kit::RtfPicture{kit::RtfPicture::Format::Jpeg, photograph().bytes, 9360, 6240};
+    p.runs.append(run);
+    qsizetype size = 0;
+    for (auto _ : state)
+        size = kit::RtfWriter::write(model).size();
+    state.counters["rtf_MB"] = double(size) / (1024 * 1024);
+}
+
 } // namespace
 
+BENCHMARK(storePastedPhotograph)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeJpegBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainKeystroke)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(boundKeystroke)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(postAfterKeystroke)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
