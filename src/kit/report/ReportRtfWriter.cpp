@@ -3,9 +3,9 @@
 #include "ReportDocument.h"
 
 #include <kit/rtf/RtfDocumentExtractor.h>
+#include <kit/rtf/RtfPictureCoding.h>
 #include <kit/rtf/RtfWriter.h>
 
-#include <QBuffer>
 #include <QSaveFile>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -177,17 +177,19 @@ void Flow::richText(const PageRichText &r, double top)
 
 void Flow::picture(const PagePicture &p, double top)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!p.image.save(&buffer, "JPEG", 90))
+    if (p.image.isNull())
         return;
+    // A logo with transparent parts stays PNG: as JPEG they would turn black.
+    RtfPicture picture = RtfPictureCoding::encode(p.image);
+    if (picture.data.isEmpty())
+        return;
+    picture.widthTwips = twips(p.rect.width());
+    picture.heightTwips = twips(p.rect.height());
     RtfParagraph paragraph;
     paragraph.format.spaceBefore = spaceBefore(top);
     paragraph.format.leftIndent = std::max(0, twips(p.rect.left() - m_left));
     RtfRun run;
-    run.picture = RtfPicture{RtfPicture::Format::Jpeg, jpeg, twips(p.rect.width()),
-                             twips(p.rect.height())};
+    run.picture = std::move(picture);
     paragraph.runs.append(run);
     m_out.blocks.append(paragraph);
 }

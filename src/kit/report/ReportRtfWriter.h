@@ -13,9 +13,9 @@ struct ReportPageSetup;
 // The DOC file output: the report as one flowing RTF document that Word and LibreOffice open
 // and edit, written by our own RTF writer. The body of every page follows in reading order:
 // texts that stand on one line become one paragraph with tab stops at their places, rich texts
-// keep their own formatting, pictures are embedded as JPEG. A flowing document has no pages of
-// its own, so the page header opens the text and the page footer closes it once, without the
-// page numbers.
+// keep their own formatting, pictures are embedded as JPEG (photographs) or PNG (drawings,
+// pictures with transparent parts). A flowing document has no pages of its own, so the page
+// header opens the text and the page footer closes it once, without the page numbers.
 class ReportRtfWriter
 {
 public:

@@ -25,6 +25,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -94,6 +95,7 @@ private slots:
     void saveToFileWritesPdfAndDoc();
     void docPageFollowsTheReport_data();
     void docPageFollowsTheReport();
+    void docPicturesKeepTransparency();
     void saveToFileFailureIsReported();
     void withdrawnFormatsAreNotOffered();
     void mailHandsTheShellAPdf();
@@ -370,6 +372,42 @@ void tst_ReportPreview::docPageFollowsTheReport()
     const kit::RtfReadResult read = kit::RtfReader::read(kit::ReportRtfWriter::rtf(doc));
     QVERIFY(!read.damaged);
     QCOMPARE(read.document.page, std::optional(expected));
+}
+
+void tst_ReportPreview::docPicturesKeepTransparency()
+{
+    // A logo with transparent parts, and a photograph, as the report placed them.
+    QImage logo(60, 40, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    {
+        QPainter p(&logo);
+        p.fillRect(QRect(10, 10, 20, 20), QColor(0, 0, 128));
+    }
+    QImage photo(60, 40, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 4, y * 6, (x * y) % 256));
+    kit::ReportDocument doc = *m_doc;
+    auto &items = doc.pages.front().items;
+    items.push_back(kit::PagePicture{logo, QRectF(100, 700, 60, 40), kit::PageRole::Body,
+                                     QRectF(100, 700, 60, 40)});
+    items.push_back(kit::PagePicture{photo, QRectF(100, 760, 60, 40), kit::PageRole::Body,
+                                     QRectF(100, 760, 60, 40)});
+    QList<kit::RtfPicture> pictures;
+    kit::RtfReader::read(kit::ReportRtfWriter::rtf(doc))
+        .document.forEachParagraph([&](const kit::RtfParagraph &p) {
+            for (const kit::RtfRun &run : p.runs) {
+                if (run.picture)
+                    pictures.append(*run.picture);
+            }
+        });
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(pictures[0].format, kit::RtfPicture::Format::Png);
+    const QImage back = QImage::fromData(pictures[0].data);
+    QCOMPARE(qAlpha(back.pixel(2, 2)), 0);
+    QCOMPARE(back.pixelColor(20, 20), QColor(0, 0, 128));
+    QCOMPARE(pictures[1].format, kit::RtfPicture::Format::Jpeg);
+    QCOMPARE(pictures[1].widthTwips, 60 * 15);
 }
 
 void tst_ReportPreview::saveToFileFailureIsReported()
