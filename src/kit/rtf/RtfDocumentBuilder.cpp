@@ -68,6 +68,23 @@ QTextCharFormat charFormat(const RtfCharFormat &f)
     return format;
 }
 
+// Where the text of a list item's first line starts, from its left indent. A label hanging
+// in the indent leaves it at the indent; a label that does not hang (a first-line indent of 0
+// or more) stands at the first line's start, its tab taking the text on to the next stop, as
+// in LibreOffice. Qt draws the label in front of the text either way.
+int listTextOffset(const RtfParagraphFormat &f)
+{
+    if (f.firstLineIndent < 0)
+        return 0;
+    const int label = f.leftIndent + f.firstLineIndent;
+    for (const RtfTabStop &stop : f.tabStops) {
+        if (stop.position > label)
+            return stop.position - f.leftIndent;
+    }
+    const int next = label < 0 ? 0 : (label / defaultTabStop + 1) * defaultTabStop;
+    return next - f.leftIndent;
+}
+
 QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
 {
     QTextBlockFormat format;
@@ -79,6 +96,8 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
     }
     int left = f.leftIndent;
     const bool listed = f.listStyle != RtfListStyle::None;
+    // Where the text of the first line starts, from the left indent.
+    int firstText = f.firstLineIndent;
     if (listed) {
         // Qt indents a list item by its list and draws the label in front of the text; RTF
         // hangs the label out of the first line by the first-line indent, the text starting at
@@ -86,6 +105,11 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
         left -= (f.listLevel + 1) * RtfDocumentBuilder::twipsPerListIndent;
         if (f.firstLineIndent != -RtfDocumentBuilder::listHang)
             format.setProperty(RtfListLabelIndent, f.firstLineIndent);
+        firstText = listTextOffset(f);
+        if (firstText != 0) {
+            format.setTextIndent(pixels(firstText));
+            format.setProperty(RtfListTextOffset, firstText);
+        }
     } else {
         format.setTextIndent(pixels(f.firstLineIndent));
     }
@@ -107,7 +131,7 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
     // text, the label standing in front). A hanging first line also stops at the left indent,
     // as in Word and LibreOffice, so that a typed label and its tab leave the text of the first
     // line where the following lines start.
-    const int origin = listed ? f.leftIndent : f.leftIndent + f.firstLineIndent;
+    const int origin = f.leftIndent + firstText;
     const int hanging = !listed && f.firstLineIndent < 0 ? f.leftIndent : -1;
     QList<QTextOption::Tab> tabs;
     tabs.reserve(f.tabStops.size() + 1);

@@ -258,6 +258,7 @@ RtfParagraph Extractor::paragraph(const QTextBlock &block)
         left += (p.format.listLevel + 1) * RtfDocumentBuilder::twipsPerListIndent;
         first += bf.hasProperty(RtfListLabelIndent) ? bf.intProperty(RtfListLabelIndent)
                                                     : -RtfDocumentBuilder::listHang;
+        first -= bf.intProperty(RtfListTextOffset);
     }
     p.format.leftIndent = left;
     p.format.rightIndent = twips(bf.rightMargin());

@@ -27,6 +27,9 @@ enum RtfFormatProperty : int {
     // QTextBlockFormat of a paragraph with a hanging first line: the tab stop (its position)
     // added at the left indent, where RTF stops a tab by itself; not written back
     RtfHangingTab,
+    // QTextBlockFormat of a list item whose label does not hang: the text indent (twips) that
+    // takes the first line's text past the label, as RTF's tab after the label does
+    RtfListTextOffset,
 };
 
 } // namespace kit

@@ -1,3 +1,4 @@
+#include "RtfReader.h"
 #include "RtfTextDocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,6 +21,8 @@ class tst_RtfLayout : public QObject
 private slots:
     void hangingLinesAlign_data();
     void hangingLinesAlign();
+    void listLabelThatDoesNotHang_data();
+    void listLabelThatDoesNotHang();
     void tabStopsFromTheMargin_data();
     void tabStopsFromTheMargin();
     void defaultTabStopsEveryHalfInch();
@@ -115,6 +118,37 @@ void tst_RtfLayout::hangingLinesAlign()
         QCOMPARE(laid.lineStart(block, 0), label);
     else
         QVERIFY(block.textList());
+}
+
+void tst_RtfLayout::listLabelThatDoesNotHang_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<int>("firstLine");    // where the first line's text starts
+    QTest::addColumn<int>("nextLines");
+    QTest::newRow("at the margin") << QByteArray("\\pard\\ls1\\li0\\fi0 ") << 720 << 0;
+    QTest::newRow("indented") << QByteArray("\\pard\\ls1\\li360\\fi0 ") << 720 << 360;
+    QTest::newRow("first line further in")
+        << QByteArray("\\pard\\ls1\\li360\\fi720 ") << 1440 << 360;
+    QTest::newRow("own stop") << QByteArray("\\pard\\ls1\\li0\\fi0\\tx1080 ") << 1080 << 0;
+}
+
+void tst_RtfLayout::listLabelThatDoesNotHang()
+{
+    // The label stands at the first line's start and its tab takes the text on to the next
+    // stop, as in LibreOffice: Qt, which draws the label in front of the text, shows it there
+    // instead of out of sight left of the margin.
+    QFETCH(QByteArray, paragraph);
+    QFETCH(int, firstLine);
+    QFETCH(int, nextLines);
+    const QByteArray rtf = head + paragraph + words.toLatin1() + "\\par}";
+    const Laid laid(rtf);
+    const QTextBlock block = laid.document.firstBlock();
+    QVERIFY(block.textList());
+    QCOMPARE(laid.xOf(block, 0), firstLine);
+    QCOMPARE(laid.lineStart(block, 1), nextLines);
+    // Written back as it was read.
+    QCOMPARE(RtfReader::read(documentToRtf(laid.document)).document.blocks,
+             RtfReader::read(rtf).document.blocks);
 }
 
 void tst_RtfLayout::tabStopsFromTheMargin_data()
