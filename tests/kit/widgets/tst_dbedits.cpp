@@ -29,6 +29,8 @@ private slots:
     void contextMenuPasteStartsAnEdit();
     void textIsWrittenWhenFocusLeaves();
     void postWritesTextStillBeingTyped();
+    void moveWritesTextStillBeingTyped_data();
+    void moveWritesTextStillBeingTyped();
     void escapeShowsStoredValue();
     void inputLimitedToFieldSize();
     void readOnlyEditChangesNothing();
@@ -202,6 +204,58 @@ void tst_DbEdits::postWritesTextStillBeingTyped()
     QCOMPARE(table->state(), DatasetState::Browse);
     table->refresh();
     QCOMPARE(table->fieldByName(QStringLiteral("FontSize"))->asFloat(), 30.0);
+}
+
+void tst_DbEdits::moveWritesTextStillBeingTyped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("line edit") << "line" << "FacilityName" << "Typed" << "Typed";
+    QTest::newRow("numeric edit") << "numeric" << "FontSize" << "12" << "12";
+    QTest::newRow("date picker") << "date" << "CreateDate" << "7/8/24" << "2024-07-08";
+}
+
+void tst_DbEdits::moveWritesTextStillBeingTyped()
+{
+    // A move made while the edit still has the focus (a navigator button that takes no focus,
+    // another screen's handler) posts the record with what was typed instead of cancelling it.
+    QFETCH(QString, kind);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    std::unique_ptr<Table> moved;
+    if (kind == u"date") {
+        moved = fx->sopListing();
+        moved->open();
+        for (int i = 0; i < 2; ++i) {
+            moved->insert();
+            moved->fieldByName(QStringLiteral("SOPName"))->setAsString(QStringLiteral("S"));
+            moved->post();
+        }
+        moved->first();
+    } else {
+        fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('One'), ('Two')"));
+        table->refresh();
+    }
+    Dataset *ds = moved ? static_cast<Dataset *>(moved.get()) : table.get();
+    DataSource movedSource(ds);
+    DbLineEdit *edit = kind == u"numeric" ? new DbNumericEdit
+                       : kind == u"date"  ? new DbDatePicker
+                                          : new DbLineEdit;
+    edit->bind(&movedSource, fieldName);
+    showAndFocus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    ds->next();
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    ds->first();
+    QCOMPARE(ds->fieldByName(fieldName)->value().toString(), stored);
+    QVERIFY(fx->messages->shown.isEmpty());
+    edit->bind(nullptr, QString());
 }
 
 void tst_DbEdits::escapeShowsStoredValue()
