@@ -2,6 +2,7 @@
 
 #include "kit/db/Field.h"
 #include "kit/db/Query.h"
+#include "kit/services/Aborted.h"
 #include "kit/services/Screen.h"
 #include "kit/widgets/DbDatePicker.h"
 #include "kit/widgets/DbLineEdit.h"
@@ -50,6 +51,7 @@ private slots:
     void datePickerStoresTypedDate_data();
     void datePickerStoresTypedDate();
     void datePickerCalendar();
+    void refusedTextStopsThePost();
 
 private:
     void showAndFocus(QWidget *w);
@@ -545,6 +547,38 @@ void tst_DbEdits::datePickerCalendar()
     picker->setReadOnly(true);
     picker->showCalendar();
     QVERIFY(!picker->calendar()->isVisible());
+    picker->bind(nullptr, QString());
+}
+
+void tst_DbEdits::refusedTextStopsThePost()
+{
+    // A post that asks the picker for a date it cannot read fails: reported once, and not
+    // again at every later post or close that asks; leaving the picker tries it anew.
+    auto sops = fx->sopListing();
+    sops->open();
+    DataSource sopSource(sops.get());
+    auto *picker = new DbDatePicker;
+    picker->bind(&sopSource, QStringLiteral("CreateDate"));
+    showAndFocus(picker);
+    QTest::keyClicks(picker, QStringLiteral("2/30/20"));
+    QCOMPARE(sops->state(), DatasetState::Insert);
+    const QStringList refused{QStringLiteral("'2/30/20' is not a valid date")};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QVERIFY_THROWS_EXCEPTION(Aborted, sops->post());
+        QCOMPARE(fx->messages->shown, refused);
+        QCOMPARE(sops->state(), DatasetState::Insert);
+        QVERIFY_THROWS_EXCEPTION(Aborted, sops->first());
+        QCOMPARE(fx->messages->shown, refused);
+    }
+    QCOMPARE(sops->recordCount(), 0);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QCOMPARE(fx->messages->shown, refused + refused);
+    QTRY_VERIFY(picker->hasFocus());
+    QTRY_COMPARE(picker->selectedText(), QStringLiteral("2/30/20"));
+    QTest::keyClicks(picker, QStringLiteral("2/29/20"));
+    sops->post();
+    QCOMPARE(sops->fieldByName(QStringLiteral("CreateDate"))->asDate(), QDate(2020, 2, 29));
+    QCOMPARE(fx->messages->shown.size(), 2);
     picker->bind(nullptr, QString());
 }
 
