@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace kit {
 
 DataGrid::DataGrid(QWidget *parent)
@@ -117,6 +119,7 @@ bool DataGrid::isEditingEnabled() const
 void DataGrid::setTitlesVisible(bool on)
 {
     horizontalHeader()->setVisible(on);
+    applyColumnWidths();
 }
 
 void DataGrid::setRowIndicatorVisible(bool on)
@@ -147,8 +150,14 @@ void DataGrid::applyRowHeight()
 void DataGrid::applyColumnWidths()
 {
     const int charWidth = fontMetrics().averageCharWidth();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        setColumnWidth(c, m_model->widthInCharacters(c) * charWidth + 8);
+    QHeaderView *titles = horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        int width = m_model->widthInCharacters(c) * charWidth + 8;
+        // A column narrower than its title is widened until the title reads whole.
+        if (!titles->isHidden())
+            width = std::max(width, titles->sectionSizeHint(c));
+        setColumnWidth(c, width);
+    }
 }
 
 void DataGrid::setCellColorHandler(std::function<void(GridCell &)> handler)
