@@ -7,6 +7,7 @@
 #include "kit/services/ErrorGuard.h"
 #include "kit/services/Messages.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -304,6 +305,16 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         && (mods & Qt::ControlModifier)) {
         QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab
                                     && !(mods & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    // A character that cannot start the cell's value rings the bell and opens no editor.
+    const QString typed = event->text();
+    if (state() != QAbstractItemView::EditingState && !typed.isEmpty() && typed.at(0).isPrint()
+        && !(mods & (Qt::ControlModifier | Qt::AltModifier))
+        && (model()->flags(currentIndex()) & Qt::ItemIsEditable)
+        && !m_delegate->opensWith(currentIndex(), typed.at(0))) {
+        QApplication::beep();
         event->accept();
         return;
     }
