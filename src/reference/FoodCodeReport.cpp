@@ -30,6 +30,8 @@ FoodCodeReport::FoodCodeReport()
                                                  {0, 10.054, 199.761, 6.085}, ppDesSopListing,
                                                  QStringLiteral("SOPName"));
     ppDBRichText1->setStretch(true);
+    // The name starts under the title's first letter, the food-code text where its box does.
+    ppDBRichText1->setInnerLeftMargin(0);
     ppLine1 = ppHeaderBand1->addLine(QStringLiteral("ppLine1"), {0, 17.463, 200.555, 3.969});
     ppLine1->setColor(navy);
     ppLine1->setWeight(1.5);
@@ -39,6 +41,7 @@ FoodCodeReport::FoodCodeReport()
                                                  {0.529, 0.794, 201.348, 10.054}, ppDesFoodCode,
                                                  QStringLiteral("FoodLaw"));
     ppDBRichText2->setStretch(true);
+    ppDBRichText2->setInnerLeftMargin(0);
     ppDBRichText2->setBottomOffset(3.175);
 
     ppFooterBand1 = addBand(ReportBand::Kind::PageFooter, QStringLiteral("ppFooterBand1"), 6.350);

@@ -333,8 +333,10 @@ void tst_SOPCreatedBy::unreadableDateKeepsTheDialogOpen()
     leave(*d, how);
     QVERIFY(d->isVisible());
     QCOMPARE(d->result(), 0);
+    // Reported when the picker was left, the refusal is not reported again.
     QCOMPARE(m_fixture.messages->shown,
-             QStringList{QStringLiteral("'2/30/24' is not a valid date")});
+             focused ? QStringList{QStringLiteral("'2/30/24' is not a valid date")}
+                     : QStringList());
     QCOMPARE(QApplication::focusWidget(), d->wwDBDateTimePicker1);
     QVERIFY(m_fixture.stored(2, "CreatedBy").isNull());
 

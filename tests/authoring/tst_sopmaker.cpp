@@ -72,6 +72,8 @@ private slots:
     void readOnly();
     void createdOn_data();
     void createdOn();
+    void unreadableCreatedOn_data();
+    void unreadableCreatedOn();
 
 private:
     std::unique_ptr<TfrmSOPMaker> open(int sopId, bool authoring = false)
@@ -663,6 +665,49 @@ void tst_SOPMaker::createdOn()
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT CreateDate FROM SOPListing WHERE SOPId = 1"))
                  .toString(),
              QStringLiteral("2024-03-01"));
+}
+
+void tst_SOPMaker::unreadableCreatedOn_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Stop and Close Form, clicked") << "click";
+    QTest::newRow("Stop and Close Form, pressed in code") << "button";
+    QTest::newRow("close box") << "close box";
+}
+
+// A "Created On" that is no date is reported once, however the user leaves, and keeps the
+// screen open with the date in hand, instead of reporting it again and closing without it.
+void tst_SOPMaker::unreadableCreatedOn()
+{
+    QFETCH(QString, how);
+    auto form = open(4);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->fldCreatedOn->setFocus();
+    form->fldCreatedOn->selectAll();
+    QTest::keyClicks(form->fldCreatedOn, QStringLiteral("2/30/24"));
+    const auto leave = [&] {
+        if (how == u"click")
+            QTest::mouseClick(form->btnClose, Qt::LeftButton);
+        else if (how == u"button")
+            form->btnClose->click();
+        else
+            form->close();
+    };
+    leave();
+    QVERIFY(form->isVisible());
+    QCOMPARE(m_fixture->messages->shown,
+             QStringList{QStringLiteral("'2/30/24' is not a valid date")});
+    QTRY_COMPARE(QApplication::focusWidget(), form->fldCreatedOn);
+    QTRY_COMPARE(form->fldCreatedOn->selectedText(), QStringLiteral("2/30/24"));
+
+    QTest::keyClicks(form->fldCreatedOn, QStringLiteral("2/29/24"));
+    leave();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(m_fixture->messages->shown.size(), 1);
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT CreateDate FROM SOPListing WHERE SOPId = 4"))
+                 .toString(),
+             QStringLiteral("2024-02-29"));
 }
 
 QTEST_MAIN(tst_SOPMaker)

@@ -1,6 +1,7 @@
 #include <data/SOPData.h>
 #include <kit/report/ReportDocument.h>
 #include <kit/report/ReportPreview.h>
+#include <kit/report/ReportUnits.h>
 #include <kit/richedit/DbRichEdit.h>
 #include <kit/services/HelpKeyFilter.h>
 #include <kit/services/ScopedService.h>
@@ -14,14 +15,20 @@
 #include <FixtureDatabase.h>
 #include <FixtureText.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -66,6 +73,7 @@ private slots:
     void printPreviewsEveryRow();
     void printWithoutRowsIsOneBlankPage();
     void headerOnEveryPage();
+    void textsStartWhereTheirBoxes();
     void closingLiftsTheRange_data();
     void closingLiftsTheRange();
 
@@ -305,6 +313,40 @@ void tst_DisplayFoodLaw::headerOnEveryPage()
     }
     QCOMPARE(bodyTexts(*doc, kit::PageRole::PageHeader).count(QStringLiteral("Long")), 2);
     QVERIFY(bodyTexts(*doc, kit::PageRole::PageFooter).contains(QStringLiteral("Page 2")));
+}
+
+// The SOP's name starts at the left edge of the title above it, and the food-code text the
+// half millimetre to the right that its box stands: rich texts here have no inner margin.
+void tst_DisplayFoodLaw::textsStartWhereTheirBoxes()
+{
+    open(1);
+    FoodCodeReport report;
+    const auto doc = report.compose();
+    QVERIFY(doc->pageCount() >= 1);
+    std::optional<double> title;
+    QList<std::pair<kit::PageRole, double>> rich;
+    for (const kit::PageItem &item : doc->pages.front().items) {
+        if (const auto *t = std::get_if<kit::PageText>(&item);
+            t && t->text() == u"Food Law For SOP") {
+            title = t->origin.x() + t->layout->lineAt(t->firstLine).x();
+        } else if (const auto *r = std::get_if<kit::PageRichText>(&item)) {
+            const QTextBlock first = r->document->begin();
+            const double x = r->origin.x()
+                             + r->document->documentLayout()->blockBoundingRect(first).x()
+                             + first.layout()->lineAt(0).x();
+            rich.append({r->role, x});
+        }
+    }
+    QVERIFY(title);
+    QCOMPARE(rich.size(), 4); // the name, and the SOP's three food-code rows
+    QCOMPARE(rich.front().first, kit::PageRole::PageHeader);
+    QVERIFY2(std::abs(rich.front().second - *title) < 0.01,
+             qPrintable(QString::number(rich.front().second - *title)));
+    for (qsizetype i = 1; i < rich.size(); ++i) {
+        QCOMPARE(rich[i].first, kit::PageRole::Body);
+        QVERIFY2(std::abs(rich[i].second - *title - kit::reportUnitsFromMm(0.529)) < 0.01,
+                 qPrintable(QString::number(rich[i].second - *title)));
+    }
 }
 
 void tst_DisplayFoodLaw::closingLiftsTheRange_data()

@@ -303,7 +303,7 @@ bool ReportComposer::flowRichText(const ReportObject &object, double x0)
         return false;
     const QRectF box = rich.geometry();
     const ReportRichDocument doc(field->asString().toUtf8(), units(box.width()),
-                                 units(ReportRichText::innerLeftMarginMm));
+                                 units(rich.innerLeftMargin()));
     if (doc.isEmpty())
         return false;
     const double x = x0 + units(box.left());
@@ -367,7 +367,7 @@ bool ReportComposer::placeFixed(const ReportObject &object, double x0, double y)
         if (!field || field->isNull())
             return false;
         const ReportRichDocument doc(field->asString().toUtf8(), box.width(),
-                                     units(ReportRichText::innerLeftMarginMm));
+                                     units(rich.innerLeftMargin()));
         if (doc.isEmpty())
             return false;
         PageRichText item;

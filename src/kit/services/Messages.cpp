@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "Aborted.h"
+
 #include "kit/db/DbError.h"
 
 #include <QApplication>
@@ -25,6 +27,8 @@ QString applicationTitle()
 
 void Messages::showError(const std::exception &error)
 {
+    if (dynamic_cast<const Aborted *>(&error))
+        return;
     if (const auto *db = dynamic_cast<const DbError *>(&error))
         showMessage(db->message());
     else

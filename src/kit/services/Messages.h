@@ -19,7 +19,8 @@ public:
     // True when the user answers Yes.
     virtual bool confirm(const QString &text) = 0;
 
-    // The application's default error handler: shows an exception's own message.
+    // The application's default error handler: shows an exception's own message (nothing for
+    // kit::Aborted, whose reason was shown before).
     void showError(const std::exception &error);
 
     static Messages &instance();

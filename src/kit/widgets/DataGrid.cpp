@@ -7,8 +7,11 @@
 #include "kit/services/ErrorGuard.h"
 #include "kit/services/Messages.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -117,6 +120,7 @@ bool DataGrid::isEditingEnabled() const
 void DataGrid::setTitlesVisible(bool on)
 {
     horizontalHeader()->setVisible(on);
+    applyColumnWidths();
 }
 
 void DataGrid::setRowIndicatorVisible(bool on)
@@ -147,8 +151,14 @@ void DataGrid::applyRowHeight()
 void DataGrid::applyColumnWidths()
 {
     const int charWidth = fontMetrics().averageCharWidth();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        setColumnWidth(c, m_model->widthInCharacters(c) * charWidth + 8);
+    QHeaderView *titles = horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        int width = m_model->widthInCharacters(c) * charWidth + 8;
+        // A column narrower than its title is widened until the title reads whole.
+        if (!titles->isHidden())
+            width = std::max(width, titles->sectionSizeHint(c));
+        setColumnWidth(c, width);
+    }
 }
 
 void DataGrid::setCellColorHandler(std::function<void(GridCell &)> handler)
@@ -295,6 +305,16 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         && (mods & Qt::ControlModifier)) {
         QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab
                                     && !(mods & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    // A character that cannot start the cell's value rings the bell and opens no editor.
+    const QString typed = event->text();
+    if (state() != QAbstractItemView::EditingState && !typed.isEmpty() && typed.at(0).isPrint()
+        && !(mods & (Qt::ControlModifier | Qt::AltModifier))
+        && (model()->flags(currentIndex()) & Qt::ItemIsEditable)
+        && !m_delegate->opensWith(currentIndex(), typed.at(0))) {
+        QApplication::beep();
         event->accept();
         return;
     }

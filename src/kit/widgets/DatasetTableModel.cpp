@@ -216,7 +216,11 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return isCheckColumn(column) ? QVariant() : QVariant(displayText(f, value));
     case Qt::EditRole:
-        return value.isNull() ? QVariant(QString()) : value;
+        // A number is edited as text, in an editor that takes the characters of a number.
+        if (value.isNull() || f->kind() == FieldKind::Integer || f->kind() == FieldKind::AutoInc
+            || f->kind() == FieldKind::Float)
+            return value.isNull() ? QString() : value.toString();
+        return value;
     case Qt::CheckStateRole:
         if (!isCheckColumn(column))
             return QVariant();

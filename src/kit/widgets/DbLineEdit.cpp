@@ -2,7 +2,9 @@
 
 #include "kit/db/Dataset.h"
 #include "kit/db/Field.h"
+#include "kit/services/Aborted.h"
 #include "kit/services/ErrorGuard.h"
+#include "kit/services/Messages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -39,7 +41,7 @@ DbLineEdit::DbLineEdit(QWidget *parent)
             showValue();
     });
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::onTextEdited);
-    connect(m_link, &FieldLink::updateRecordRequested, this, &DbLineEdit::updateRecord);
+    connect(m_link, &FieldLink::updateRecordRequested, this, &DbLineEdit::writeForDataset);
 }
 
 void DbLineEdit::bind(DataSource *source, const QString &fieldName)
@@ -111,15 +113,54 @@ void DbLineEdit::refuseKey()
 
 bool DbLineEdit::updateRecord()
 {
+    return write(Report::Once);
+}
+
+bool DbLineEdit::refusalShown() const
+{
+    return m_refusalShown && isModified() && text() == m_refused;
+}
+
+bool DbLineEdit::write(Report report)
+{
     Field *f = field();
     if (!f || !isModified() || !m_link->isEditing())
         return true;
-    const bool written = guarded([&] { writeText(*f, text()); });
-    if (written) {
-        setModified(false);
-        showValue();
+    if (report == Report::Once && refusalShown())
+        return false;
+    const QString typed = text();
+    try {
+        writeText(*f, typed);
+    } catch (const std::exception &error) {
+        m_refused = typed;
+        m_refusalShown = true;
+        Messages::instance().showError(error);
+        return false;
     }
-    return written;
+    setModified(false);
+    showValue();
+    return true;
+}
+
+void DbLineEdit::writeForDataset()
+{
+    if (write(Report::Once))
+        return;
+    takeFocusBack();
+    throw Aborted();
+}
+
+void DbLineEdit::takeFocusBack()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible() || !isModified())
+                return;
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        },
+        Qt::QueuedConnection);
 }
 
 void DbLineEdit::keyPressEvent(QKeyEvent *event)
@@ -192,21 +233,17 @@ void DbLineEdit::focusOutEvent(QFocusEvent *event)
             showValue();
         return;
     }
-    const bool written = updateRecord();
+    const Qt::FocusReason reason = event->reason();
+    // The user leaving the edit tries the text anew; a close or a post that takes the focus away
+    // reports nothing that was reported already.
+    const bool byUser = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                        || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+    const bool written = write(byUser ? Report::Again : Report::Once);
     // A text the field refuses takes the focus back once it has been reported, selected, so that
     // what the user types next corrects it; leaving the window or opening a pop-up does not.
-    const Qt::FocusReason reason = event->reason();
     if (written || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!isVisible() || !isModified())
-                return;
-            setFocus(Qt::OtherFocusReason);
-            selectAll();
-        },
-        Qt::QueuedConnection);
+    takeFocusBack();
 }
 
 } // namespace kit

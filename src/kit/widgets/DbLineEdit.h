@@ -15,8 +15,12 @@ class Field;
 // the user makes (a typed character, Backspace, Delete, cut, paste, a drop) calls Edit on the
 // dataset through the data source, which on a dataset without records inserts one. The text is
 // written to the field when the edit loses the focus (or updateRecord() is called); a text the
-// field refuses is reported and the edit takes the focus back. Esc shows the stored value again. A read-only edit, or one over a dataset that cannot be modified,
-// changes nothing.
+// field refuses is reported and the edit takes the focus back. A refusal is reported once for a
+// text: again only when the user leaves the edit once more (Tab, a click elsewhere). A post or a
+// move of the dataset writes what is typed first; while the field refuses it, that post or move
+// fails (kit::Aborted, the reason having been shown) and the edit takes the focus back, so that a
+// screen that posts as it closes stays open with the text to correct. Esc shows the stored value
+// again. A read-only edit, or one over a dataset that cannot be modified, changes nothing.
 class DbLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -28,7 +32,8 @@ public:
     FieldLink *link() const { return m_link; }
     Field *field() const { return m_link->field(); }
 
-    // Writes a changed text to the field now; returns false when the field refused it.
+    // Writes a changed text to the field now; returns false when the field refused it (reported
+    // unless this text's refusal was reported before).
     bool updateRecord();
     // Shows the stored value again, dropping what was typed.
     void reset();
@@ -55,11 +60,21 @@ protected:
     bool beginChange();
 
 private:
+    enum class Report { Once, Again };
+
     void showValue();
     void onTextEdited(const QString &text);
+    bool write(Report report);
+    // The dataset asks for the text before it posts or ends its edit.
+    void writeForDataset();
+    void takeFocusBack();
+    bool refusalShown() const;
 
     FieldLink *m_link;
     bool m_loading = false;
+    // The text whose refusal was last reported.
+    QString m_refused;
+    bool m_refusalShown = false;
 };
 
 } // namespace kit

@@ -4,8 +4,21 @@
 #include "kit/db/Field.h"
 
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 namespace kit {
+
+namespace {
+
+bool isNumber(const Field *field)
+{
+    if (!field)
+        return false;
+    const FieldKind kind = field->kind();
+    return kind == FieldKind::Integer || kind == FieldKind::AutoInc || kind == FieldKind::Float;
+}
+
+} // namespace
 
 GridDelegate::GridDelegate(DatasetTableModel *model, QObject *parent)
     : QStyledItemDelegate(parent)
@@ -23,10 +36,27 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         if (f && f->kind() == FieldKind::String && f->size() > 0)
             line->setMaxLength(f->size());
+        if (isNumber(f)) {
+            const QString pattern = f->kind() == FieldKind::Float
+                                        ? QStringLiteral("[+-]?\\d*\\.?\\d*([eE][+-]?\\d*)?")
+                                        : QStringLiteral("[+-]?\\d*");
+            line->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(pattern), line));
+        }
     }
     m_editor = editor;
     m_editorIndex = index;
     return editor;
+}
+
+bool GridDelegate::opensWith(const QModelIndex &index, QChar c) const
+{
+    const Field *f = m_model->fieldAt(index.column());
+    if (!isNumber(f))
+        return true;
+    if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-')
+        return true;
+    return f->kind() == FieldKind::Float && (c == u'.' || c == u'e' || c == u'E');
 }
 
 void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const

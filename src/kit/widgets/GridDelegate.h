@@ -13,7 +13,8 @@ namespace kit {
 class DatasetTableModel;
 
 // Paints and edits the cells of a DataGrid: asks the cell-colour handler for each painted cell
-// and limits a text editor to the field's size. It knows the one cell editor open, so the grid
+// and limits a text editor to the field's size; the editor of a number field takes only the
+// characters of a number. It knows the one cell editor open, so the grid
 // can write or drop it before its dataset acts.
 class GridDelegate : public QStyledItemDelegate
 {
@@ -27,6 +28,9 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+
+    // Whether a character typed on a closed cell may open its editor: not a letter on a number.
+    bool opensWith(const QModelIndex &index, QChar c) const;
 
     // The cell editor open, and the cell it edits; nullptr and an invalid index when none is.
     QWidget *openEditor() const { return m_editor; }

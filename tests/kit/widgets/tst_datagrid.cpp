@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -308,6 +309,15 @@ void tst_DataGrid::explicitColumns()
     QCOMPARE(m->columnCount(), 2);
     QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("SOP "));
     QCOMPARE(g->columnWidth(0), 80 * g->fontMetrics().averageCharWidth() + 8);
+    // Five characters are too narrow for "Completed": the column widens as far as its title
+    // needs to read whole, and no further.
+    const int margin = g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, g);
+    const int title = g->horizontalHeader()->fontMetrics().horizontalAdvance(
+                          QStringLiteral("Completed"))
+                      + 2 * margin;
+    QVERIFY(5 * g->fontMetrics().averageCharWidth() + 8 < title);
+    QVERIFY2(g->columnWidth(1) >= title, qPrintable(QString::number(g->columnWidth(1))));
+    QCOMPARE(g->columnWidth(1), g->horizontalHeader()->sectionSizeHint(1));
     QVERIFY(!m->isCheckColumn(1));
     QCOMPARE(m->index(2, 1).data().toString(), QStringLiteral("False"));
 }

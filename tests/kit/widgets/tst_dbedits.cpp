@@ -2,6 +2,7 @@
 
 #include "kit/db/Field.h"
 #include "kit/db/Query.h"
+#include "kit/services/Aborted.h"
 #include "kit/services/Screen.h"
 #include "kit/widgets/DbDatePicker.h"
 #include "kit/widgets/DbLineEdit.h"
@@ -29,6 +30,8 @@ private slots:
     void contextMenuPasteStartsAnEdit();
     void textIsWrittenWhenFocusLeaves();
     void postWritesTextStillBeingTyped();
+    void moveWritesTextStillBeingTyped_data();
+    void moveWritesTextStillBeingTyped();
     void escapeShowsStoredValue();
     void inputLimitedToFieldSize();
     void readOnlyEditChangesNothing();
@@ -48,6 +51,7 @@ private slots:
     void datePickerStoresTypedDate_data();
     void datePickerStoresTypedDate();
     void datePickerCalendar();
+    void refusedTextStopsThePost();
 
 private:
     void showAndFocus(QWidget *w);
@@ -202,6 +206,58 @@ void tst_DbEdits::postWritesTextStillBeingTyped()
     QCOMPARE(table->state(), DatasetState::Browse);
     table->refresh();
     QCOMPARE(table->fieldByName(QStringLiteral("FontSize"))->asFloat(), 30.0);
+}
+
+void tst_DbEdits::moveWritesTextStillBeingTyped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("line edit") << "line" << "FacilityName" << "Typed" << "Typed";
+    QTest::newRow("numeric edit") << "numeric" << "FontSize" << "12" << "12";
+    QTest::newRow("date picker") << "date" << "CreateDate" << "7/8/24" << "2024-07-08";
+}
+
+void tst_DbEdits::moveWritesTextStillBeingTyped()
+{
+    // A move made while the edit still has the focus (a navigator button that takes no focus,
+    // another screen's handler) posts the record with what was typed instead of cancelling it.
+    QFETCH(QString, kind);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    std::unique_ptr<Table> moved;
+    if (kind == u"date") {
+        moved = fx->sopListing();
+        moved->open();
+        for (int i = 0; i < 2; ++i) {
+            moved->insert();
+            moved->fieldByName(QStringLiteral("SOPName"))->setAsString(QStringLiteral("S"));
+            moved->post();
+        }
+        moved->first();
+    } else {
+        fx->db.exec(QStringLiteral("INSERT INTO Facility (FacilityName) VALUES ('One'), ('Two')"));
+        table->refresh();
+    }
+    Dataset *ds = moved ? static_cast<Dataset *>(moved.get()) : table.get();
+    DataSource movedSource(ds);
+    DbLineEdit *edit = kind == u"numeric" ? new DbNumericEdit
+                       : kind == u"date"  ? new DbDatePicker
+                                          : new DbLineEdit;
+    edit->bind(&movedSource, fieldName);
+    showAndFocus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    ds->next();
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    ds->first();
+    QCOMPARE(ds->fieldByName(fieldName)->value().toString(), stored);
+    QVERIFY(fx->messages->shown.isEmpty());
+    edit->bind(nullptr, QString());
 }
 
 void tst_DbEdits::escapeShowsStoredValue()
@@ -491,6 +547,38 @@ void tst_DbEdits::datePickerCalendar()
     picker->setReadOnly(true);
     picker->showCalendar();
     QVERIFY(!picker->calendar()->isVisible());
+    picker->bind(nullptr, QString());
+}
+
+void tst_DbEdits::refusedTextStopsThePost()
+{
+    // A post that asks the picker for a date it cannot read fails: reported once, and not
+    // again at every later post or close that asks; leaving the picker tries it anew.
+    auto sops = fx->sopListing();
+    sops->open();
+    DataSource sopSource(sops.get());
+    auto *picker = new DbDatePicker;
+    picker->bind(&sopSource, QStringLiteral("CreateDate"));
+    showAndFocus(picker);
+    QTest::keyClicks(picker, QStringLiteral("2/30/20"));
+    QCOMPARE(sops->state(), DatasetState::Insert);
+    const QStringList refused{QStringLiteral("'2/30/20' is not a valid date")};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QVERIFY_THROWS_EXCEPTION(Aborted, sops->post());
+        QCOMPARE(fx->messages->shown, refused);
+        QCOMPARE(sops->state(), DatasetState::Insert);
+        QVERIFY_THROWS_EXCEPTION(Aborted, sops->first());
+        QCOMPARE(fx->messages->shown, refused);
+    }
+    QCOMPARE(sops->recordCount(), 0);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QCOMPARE(fx->messages->shown, refused + refused);
+    QTRY_VERIFY(picker->hasFocus());
+    QTRY_COMPARE(picker->selectedText(), QStringLiteral("2/30/20"));
+    QTest::keyClicks(picker, QStringLiteral("2/29/20"));
+    sops->post();
+    QCOMPARE(sops->fieldByName(QStringLiteral("CreateDate"))->asDate(), QDate(2020, 2, 29));
+    QCOMPARE(fx->messages->shown.size(), 2);
     picker->bind(nullptr, QString());
 }
 

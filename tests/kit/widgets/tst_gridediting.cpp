@@ -60,6 +60,8 @@ private slots:
     void openingACellWithoutTypingPostsNothing();
     void columnKeptThroughInsertCancelAndDelete();
     void wheelScrollsWithoutMovingAndTheRowStaysMarked();
+    void numberCellTakesDigitsOnly_data();
+    void numberCellTakesDigitsOnly();
     void loadImageWithoutARecordStoresThePicture_data();
     void loadImageWithoutARecordStoresThePicture();
 
@@ -353,6 +355,57 @@ void tst_GridEditing::rowChangedSeesTheInsertDefaults()
     QCOMPARE(table->state(), DatasetState::Insert);
     QCOMPARE(stepSeen, QList<QVariant>{5});
     QCOMPARE(selectedSeen, QList<QVariant>{false});
+}
+
+void tst_GridEditing::numberCellTakesDigitsOnly_data()
+{
+    QTest::addColumn<QString>("stored");  // the cell's value before
+    QTest::addColumn<QString>("keys");    // typed on the closed cell
+    QTest::addColumn<QString>("shown");   // in the cell editor afterwards ("-" for none open)
+    QTest::addColumn<QString>("after");   // stored once the row is left
+    QTest::newRow("letter on a value") << "20" << "a" << "-" << "20";
+    QTest::newRow("letter on an empty cell") << "NULL" << "x" << "-" << "";
+    QTest::newRow("digits on a value") << "20" << "35" << "35" << "35";
+    QTest::newRow("letters among digits") << "20" << "3b5" << "35" << "35";
+    QTest::newRow("sign and digits") << "NULL" << "-4" << "-4" << "-4";
+}
+
+// The cells of a number field take the characters of a number: a letter typed on such a cell
+// rings the bell and opens no editor (no editor shows a 0 that was never stored), and a letter
+// typed into an open one is refused.
+void tst_GridEditing::numberCellTakesDigitsOnly()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, after);
+    fx->db.exec(QStringLiteral("INSERT INTO SOPSteps (SortOrder, SOPId) VALUES (%1, 1), (90, 1)")
+                    .arg(stored));
+    table = std::make_unique<Table>(&fx->db, QStringLiteral("tblSOPSteps"),
+                                    QStringLiteral("SOPSteps"));
+    table->addField(fieldDef(QStringLiteral("SortOrder"), FieldKind::Integer, 0,
+                             QStringLiteral("Order"), 10));
+    table->addField(fieldDef(QStringLiteral("SOPStepID"), FieldKind::AutoInc, 0,
+                             QStringLiteral("SOPStepID"), 10));
+    table->open();
+    showWindow(table.get());
+    clickCell(1, 0);
+    clickCell(0, 0);
+    type(keys);
+    if (shown == u"-") {
+        QVERIFY(!openEditor());
+        QCOMPARE(table->state(), DatasetState::Browse);
+    } else {
+        QWidget *editor = openEditor();
+        QVERIFY(editor);
+        QCOMPARE(static_cast<QLineEdit *>(editor)->text(), shown);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTRY_VERIFY(!openEditor());
+    QCOMPARE(table->state(), DatasetState::Browse);
+    QCOMPARE(fx->stored(QStringLiteral("SELECT SortOrder FROM SOPSteps ORDER BY rowid")).value(0),
+             after);
+    QCOMPARE(fx->messages->shown, QStringList());
 }
 
 void tst_GridEditing::openingACellWithoutTypingPostsNothing_data()
