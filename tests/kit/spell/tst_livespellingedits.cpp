@@ -31,6 +31,7 @@ private slots:
     void joinAndSplit();
     void randomEditsMatchWholeCheck_data();
     void randomEditsMatchWholeCheck();
+    void manyScatteredEditsBeforeOneCheck();
     void longTextGivesViewUnderlinesAroundScreen();
 
 private:
@@ -295,6 +296,31 @@ void tst_LiveSpellingEdits::randomEditsMatchWholeCheck()
     verifyViewMatchesIssues();
     m_f->live->recheckNow();
     QCOMPARE(m_f->live->issues(), incremental);
+}
+
+// A long stretch of typing without a pause, all over the text: the edits are more than are
+// followed one by one.
+void tst_LiveSpellingEdits::manyScatteredEditsBeforeOneCheck()
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 300; ++i)
+        paragraphs << QStringLiteral("Rinse the sope and dry the dish.");
+    m_f->editor.setPlainText(paragraphs.join(u'\n'));
+    m_f->live->recheckNow();
+    QTextDocument *doc = m_f->editor.document();
+    for (int i = 299; i >= 0; i -= 3) {
+        QTextCursor cursor(doc->findBlockByNumber(i));
+        cursor.movePosition(QTextCursor::NextWord, QTextCursor::MoveAnchor, 2 + i % 5);
+        if (i % 2 == 0) {
+            cursor.insertText(QStringLiteral("blorf "));
+        } else {
+            cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+    m_f->live->recheckEdits();
+    QCOMPARE(m_f->live->issues(), wholeCheck());
+    QVERIFY(m_f->live->issues().size() > 300);
 }
 
 // Thousands of misspellings: the view is given those on screen and some around them, not all,
