@@ -8,7 +8,8 @@
 // - a keystroke into a result of 5,000 words (and of 50,000) with live spelling on: the key,
 //   the layout and paint of the editor and what the binding to the result does with it. Its
 //   peer is the same keystroke into an unbound editor with live spelling, so the ratio is the
-//   binding's price. The live check that follows a pause in typing is measured on its own.
+//   binding's price. The live check that follows a pause in typing is measured on its own,
+//   against the check of the whole result.
 #include <authoring/SOPMaker.h>
 #include <data/SOPData.h>
 #include <kit/richedit/DbRichEdit.h>
@@ -308,8 +309,30 @@ void BM_KeystrokeUnbound(benchmark::State &state)
         typeKey(&editor, n++);
 }
 
-// What a pause in typing costs: the live check of the whole result.
+// What the pause after a keystroke costs: the live check of the paragraph typed in (the
+// keystroke itself is measured above).
 void BM_LiveCheckAfterPause(benchmark::State &state)
+{
+    const Workspace &w = workspace(1, int(state.range(0)));
+    Session session(w);
+    TfrmSOPMaker form;
+    openOnTextStep(form, w);
+    kit::LiveSpelling *live = form.fldResults->liveSpelling();
+    live->recheckNow();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        typeKey(form.fldResults, n++);
+        state.ResumeTiming();
+        live->recheckEdits();
+    }
+    state.counters["underlined"] = double(live->issues().size());
+    Data->tblSOPData->cancel();
+    form.hide();
+}
+
+// Its peer: the live check of the whole result, as after a change of the dictionary.
+void BM_LiveCheckWholeResult(benchmark::State &state)
 {
     const Workspace &w = workspace(1, int(state.range(0)));
     Session session(w);
@@ -332,4 +355,6 @@ BENCHMARK(BM_KeystrokeIntoResult)->Arg(5000)->Arg(50000)->Unit(benchmark::kMilli
 BENCHMARK(BM_KeystrokeUnbound)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_LiveCheckAfterPause)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LiveCheckWholeResult)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -2,8 +2,11 @@
 
 #include "SpellChecker.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -17,6 +20,10 @@ namespace {
 
 constexpr int defaultDelayMs = 400;
 constexpr int maxMenuSuggestions = 8;
+// Up to this many places, the view is given all of them.
+constexpr qsizetype maxShownMarks = 100;
+// Beyond it, those on screen and this many before and after them.
+constexpr qsizetype shownAroundView = 40;
 
 } // namespace
 
@@ -27,21 +34,27 @@ LiveSpelling::LiveSpelling(SpellChecker *checker, QTextEdit *editor)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(defaultDelayMs);
-    connect(&m_timer, &QTimer::timeout, this, &LiveSpelling::recheckNow);
+    connect(&m_timer, &QTimer::timeout, this, &LiveSpelling::recheckEdits);
     connect(editor->document(), &QTextDocument::contentsChanged, this,
             &LiveSpelling::scheduleRecheck);
     connect(editor->document(), &QTextDocument::contentsChange, this,
             &LiveSpelling::contentsChange);
-    connect(checker, &SpellChecker::dictionaryChanged, this, &LiveSpelling::scheduleRecheck);
-    connect(checker, &SpellChecker::optionsChanged, this, &LiveSpelling::scheduleRecheck);
+    connect(checker, &SpellChecker::dictionaryChanged, this, &LiveSpelling::checkerChanged);
+    connect(checker, &SpellChecker::optionsChanged, this, &LiveSpelling::checkerChanged);
+    // Scrolled, the view needs the underlines of what comes into sight.
+    connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &LiveSpelling::showMarks);
+    connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &LiveSpelling::showMarks);
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
+    m_marks.reset(editor->document()->characterCount());
     scheduleRecheck();
 }
 
 LiveSpelling::~LiveSpelling()
 {
-    if (editor() && !m_marks.isEmpty())
+    if (editor() && !m_shown.isEmpty())
         editor()->setExtraSelections({});
 }
 
@@ -61,6 +74,12 @@ void LiveSpelling::scheduleRecheck()
     m_timer.start();
 }
 
+void LiveSpelling::checkerChanged()
+{
+    m_checkAll = true;
+    scheduleRecheck();
+}
+
 bool LiveSpelling::isActive() const
 {
     return m_enabled && editor() && !editor()->isReadOnly() && m_checker->options().liveSpelling;
@@ -68,70 +87,148 @@ bool LiveSpelling::isActive() const
 
 void LiveSpelling::recheckNow()
 {
+    m_checkAll = true;
+    recheckEdits();
+}
+
+void LiveSpelling::recheckEdits()
+{
     m_timer.stop();
     if (!editor())
         return;
-    m_marks.clear();
-    QList<QTextEdit::ExtraSelection> selections;
-    if (isActive()) {
-        QTextCharFormat underline;
-        underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-        underline.setUnderlineColor(Qt::red);
-        QTextDocument *doc = editor()->document();
-        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-            for (const SpellIssue &found : m_checker->check(block.text())) {
-                SpellIssue issue = found;
-                issue.position += block.position();
-                if (isIgnoredAt(issue.position, issue.length))
-                    continue;
-                QTextCursor cursor(doc);
-                cursor.setPosition(int(issue.position));
-                cursor.setPosition(int(issue.end()), QTextCursor::KeepAnchor);
-                m_marks.append({cursor, issue});
-                selections.append({cursor, underline});
-            }
-        }
+    QTextDocument *doc = editor()->document();
+    if (!isActive()) {
+        // Switched on again, it starts from the whole text.
+        m_checkAll = true;
+        m_marks.reset(doc->characterCount());
+    } else if (m_checkAll || !m_marks.followedEdits(doc->characterCount())) {
+        m_checkAll = false;
+        std::vector<SpellIssue> issues;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            appendIssues(block, issues);
+        m_marks.reset(doc->characterCount(), std::move(issues));
+    } else {
+        checkEditedBlocks();
     }
-    editor()->setExtraSelections(selections);
+    showMarks();
     emit rechecked();
+}
+
+// Each paragraph is checked on its own, as the whole text is: what is found in one never
+// depends on another, so the paragraphs that no edit touched keep their places as they are.
+void LiveSpelling::checkEditedBlocks()
+{
+    QTextDocument *doc = editor()->document();
+    const int last = doc->characterCount() - 1;
+    int checkedUpTo = 0;
+    for (const SpellMarks::Range &edit : m_marks.takeEdits()) {
+        QTextBlock block = doc->findBlock(qBound(0, qMax(edit.from, checkedUpTo), last));
+        const QTextBlock end = doc->findBlock(qBound(0, edit.to, last));
+        if (!block.isValid() || !end.isValid() || end.position() < checkedUpTo)
+            continue;
+        const int from = block.position();
+        std::vector<SpellIssue> issues;
+        for (; block.isValid() && block.position() <= end.position(); block = block.next())
+            appendIssues(block, issues);
+        checkedUpTo = end.position() + end.length();
+        m_marks.replace(from, checkedUpTo, std::move(issues));
+    }
+}
+
+void LiveSpelling::appendIssues(const QTextBlock &block, std::vector<SpellIssue> &issues) const
+{
+    const int at = block.position();
+    for (SpellIssue issue : m_checker->check(block.text())) {
+        issue.position += at;
+        if (!isIgnoredAt(issue.position, issue.length))
+            issues.push_back(std::move(issue));
+    }
+}
+
+// A long text can hold thousands of places. The view is given those on screen and a number
+// on either side, so that neither handing them over nor painting grows with the text; moving
+// the text brings the others.
+void LiveSpelling::showMarks()
+{
+    QTextEdit *edit = editor();
+    // An edit that went unreported leaves places that may lie outside the text until the
+    // next check, which checks the whole text.
+    if (!edit || !m_marks.followedEdits(edit->document()->characterCount()))
+        return;
+    const std::vector<SpellIssue> &places = m_marks.places();
+    const auto count = qsizetype(places.size());
+    qsizetype first = 0;
+    qsizetype last = count;
+    if (count > maxShownMarks) {
+        // The layout's own hit test: a cursor from the editor would measure its line as well.
+        // A point in the document's margin above the text is answered with no sure position.
+        const QScrollBar *across = edit->horizontalScrollBar();
+        const int x = edit->isRightToLeft() ? across->maximum() - across->value()
+                                            : across->value();
+        const QRectF view = QRectF(edit->viewport()->rect())
+                                .translated(x, edit->verticalScrollBar()->value());
+        const qreal margin = edit->document()->documentMargin();
+        const QPointF topLeft(qMax(view.left(), margin), qMax(view.top(), margin));
+        const QAbstractTextDocumentLayout *layout = edit->document()->documentLayout();
+        first = m_marks.firstEndingFrom(layout->hitTest(topLeft, Qt::FuzzyHit));
+        last = m_marks.firstStartingAfter(layout->hitTest(view.bottomRight(), Qt::FuzzyHit));
+        if (m_shownRevision == m_marks.revision() && first >= m_shownFirst
+            && last <= m_shownLast)
+            return;
+        first = qMax(qsizetype(0), first - shownAroundView);
+        last = qMin(count, last + shownAroundView);
+    }
+    if (m_shownRevision == m_marks.revision() && first == m_shownFirst && last == m_shownLast)
+        return;
+    m_shownRevision = m_marks.revision();
+    m_shownFirst = first;
+    m_shownLast = last;
+    // A cursor is made and placed at some cost (it measures where its line puts it): the
+    // underlines shown already are taken over where their places stay. Their cursors have
+    // followed the edits on their own.
+    QHash<int, QTextCursor> shown;
+    shown.reserve(m_shown.size());
+    for (const QTextEdit::ExtraSelection &selection : std::as_const(m_shown))
+        shown.insert(selection.cursor.selectionStart(), selection.cursor);
+    QTextCharFormat underline;
+    underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    underline.setUnderlineColor(Qt::red);
+    QList<QTextEdit::ExtraSelection> selections;
+    selections.reserve(last - first);
+    for (qsizetype i = first; i < last; ++i) {
+        const SpellIssue &place = places[size_t(i)];
+        const QTextCursor cursor = shown.value(int(place.position));
+        if (!cursor.isNull() && cursor.selectionEnd() == place.end())
+            selections.append({cursor, underline});
+        else
+            selections.append({cursorOver(place), underline});
+    }
+    m_shown = selections;
+    edit->setExtraSelections(selections);
+}
+
+QTextCursor LiveSpelling::cursorOver(const SpellIssue &issue) const
+{
+    QTextCursor cursor(editor()->document());
+    cursor.setPosition(int(issue.position));
+    cursor.setPosition(int(issue.end()), QTextCursor::KeepAnchor);
+    return cursor;
 }
 
 QList<SpellIssue> LiveSpelling::issues() const
 {
-    QList<SpellIssue> list;
-    for (const Mark &mark : m_marks) {
-        // The cursors follow edits made since the check; the issue's own numbers do not.
-        SpellIssue issue = mark.issue;
-        issue.position = mark.cursor.selectionStart();
-        issue.length = mark.cursor.selectionEnd() - mark.cursor.selectionStart();
-        list.append(issue);
-    }
-    return list;
-}
-
-std::optional<LiveSpelling::Mark> LiveSpelling::markAt(int documentPosition) const
-{
-    for (const Mark &mark : m_marks) {
-        if (mark.cursor.hasSelection() && documentPosition >= mark.cursor.selectionStart()
-            && documentPosition <= mark.cursor.selectionEnd())
-            return mark;
-    }
-    return std::nullopt;
+    const std::vector<SpellIssue> &places = m_marks.places();
+    return QList<SpellIssue>(places.begin(), places.end());
 }
 
 std::optional<SpellIssue> LiveSpelling::issueAt(int documentPosition) const
 {
-    const auto mark = markAt(documentPosition);
-    if (!mark)
-        return std::nullopt;
-    SpellIssue issue = mark->issue;
-    issue.position = mark->cursor.selectionStart();
-    return issue;
+    return m_marks.at(documentPosition);
 }
 
-void LiveSpelling::replaceMark(const Mark &mark, const QString &with)
+void LiveSpelling::replaceMark(const QTextCursor &range, const QString &with)
 {
-    QTextCursor cursor = mark.cursor;
+    QTextCursor cursor = range;
     const QTextCharFormat format = [&] {
         QTextCursor first(cursor.document());
         first.setPosition(cursor.selectionStart() + 1);
@@ -140,22 +237,27 @@ void LiveSpelling::replaceMark(const Mark &mark, const QString &with)
     cursor.beginEditBlock();
     cursor.insertText(with, format);
     cursor.endEditBlock();
-    recheckNow();
+    recheckEdits();
 }
 
 void LiveSpelling::ignore(const QTextCursor &range)
 {
-    if (range.hasSelection())
-        m_ignored.append({range, range.selectedText()});
+    if (!range.hasSelection())
+        return;
+    m_ignored.append({range, range.selectedText()});
+    m_marks.touch(range.selectionStart(), range.selectionEnd());
 }
 
 void LiveSpelling::ignoreHere(const QString &word)
 {
-    for (const Mark &mark : std::as_const(m_marks)) {
-        if (mark.issue.kind != SpellIssue::Kind::Repeated && mark.issue.word == word)
-            ignore(mark.cursor);
+    QList<QTextCursor> ranges;
+    for (const SpellIssue &issue : m_marks.places()) {
+        if (issue.kind != SpellIssue::Kind::Repeated && issue.word == word)
+            ranges.append(cursorOver(issue));
     }
-    recheckNow();
+    for (const QTextCursor &range : std::as_const(ranges))
+        ignore(range);
+    recheckEdits();
 }
 
 bool LiveSpelling::isIgnoredAt(qsizetype position, qsizetype length) const
@@ -193,11 +295,12 @@ void LiveSpelling::addIgnoredRanges(const QList<IgnoredRange> &ranges)
                                                                  range.text.size()))
             ignore(cursor);
     }
-    recheckNow();
+    recheckEdits();
 }
 
 void LiveSpelling::contentsChange(int from, int removed, int added)
 {
+    m_marks.edited(from, removed, added);
     // One character typed that ends a word: a blank, a punctuation mark, a new paragraph.
     if (removed != 0 || added != 1 || !isActive())
         return;
@@ -250,7 +353,7 @@ void LiveSpelling::autoCorrect(const QTextCursor &ended, const QString &typed)
     if (!end.isEmpty())
         cursor.insertText(end, endFormat);
     cursor.endEditBlock();
-    recheckNow();
+    recheckEdits();
 }
 
 void LiveSpelling::replaceAll(const QString &word, const QString &with)
@@ -271,15 +374,17 @@ void LiveSpelling::replaceAll(const QString &word, const QString &with)
     }
     edit.endEditBlock();
     m_checker->learn(word, with);
-    recheckNow();
+    recheckEdits();
 }
 
 QMenu *LiveSpelling::createMenu(int documentPosition, QWidget *parent)
 {
-    const auto mark = markAt(documentPosition);
-    if (!mark || !isActive())
+    const auto found = m_marks.at(documentPosition);
+    if (!found || !isActive())
         return nullptr;
-    const SpellIssue issue = mark->issue;
+    const SpellIssue issue = *found;
+    // Follows what may change in the text while the menu is open.
+    const QTextCursor range = cursorOver(issue);
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("liveSpellingMenu"));
     const QStringList suggestions = m_checker->suggestions(issue).mid(0, maxMenuSuggestions);
@@ -291,7 +396,8 @@ QMenu *LiveSpelling::createMenu(int documentPosition, QWidget *parent)
     if (issue.kind == SpellIssue::Kind::Repeated) {
         QAction *remove = menu->addAction(QStringLiteral("Delete Repeated Word"));
         remove->setObjectName(QStringLiteral("deleteRepeated"));
-        connect(remove, &QAction::triggered, this, [this, mark] { replaceMark(*mark, QString()); });
+        connect(remove, &QAction::triggered, this,
+                [this, range] { replaceMark(range, QString()); });
     } else if (suggestions.isEmpty()) {
         menu->addAction(QStringLiteral("(no suggestions)"))->setEnabled(false);
     }
@@ -299,9 +405,9 @@ QMenu *LiveSpelling::createMenu(int documentPosition, QWidget *parent)
         for (const QString &suggestion : suggestions) {
             QAction *a = menu->addAction(suggestion);
             a->setObjectName(QStringLiteral("suggestion"));
-            connect(a, &QAction::triggered, this, [this, mark, suggestion] {
-                m_checker->learn(mark->issue.word, suggestion);
-                replaceMark(*mark, suggestion);
+            connect(a, &QAction::triggered, this, [this, range, word = issue.word, suggestion] {
+                m_checker->learn(word, suggestion);
+                replaceMark(range, suggestion);
             });
         }
     }
@@ -315,9 +421,9 @@ QMenu *LiveSpelling::createMenu(int documentPosition, QWidget *parent)
             Qt::QueuedConnection);
     });
     if (issue.kind == SpellIssue::Kind::Repeated) {
-        addIgnore([this, cursor = mark->cursor] {
-            ignore(cursor);
-            recheckNow();
+        addIgnore([this, range] {
+            ignore(range);
+            recheckEdits();
         });
         return menu;
     }
@@ -326,9 +432,9 @@ QMenu *LiveSpelling::createMenu(int documentPosition, QWidget *parent)
     autoCorrect->setEnabled(!suggestions.isEmpty());
     for (const QString &suggestion : suggestions) {
         connect(autoCorrect->addAction(suggestion), &QAction::triggered, this,
-                [this, mark, suggestion] {
-                    m_checker->addAutoCorrection(mark->issue.word, suggestion);
-                    replaceMark(*mark, suggestion);
+                [this, range, word = issue.word, suggestion] {
+                    m_checker->addAutoCorrection(word, suggestion);
+                    replaceMark(range, suggestion);
                 });
     }
     QMenu *changeAll = menu->addMenu(QStringLiteral("Change All"));
@@ -356,6 +462,12 @@ bool LiveSpelling::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (watched == editor() && event->type() == QEvent::ReadOnlyChange) {
         recheckNow();
+    } else if (watched == editor()->viewport() && event->type() == QEvent::Resize
+               && !m_showQueued) {
+        // After the editor has laid the text out for its new width.
+        m_showQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_showQueued = false; showMarks(); }, Qt::QueuedConnection);
     } else if (watched == editor()->viewport() && event->type() == QEvent::ContextMenu) {
         auto *e = static_cast<QContextMenuEvent *>(event);
         const int position = editor()->cursorForPosition(e->pos()).position();

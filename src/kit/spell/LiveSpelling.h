@@ -1,16 +1,17 @@
 #pragma once
 
 #include "SpellIssue.h"
+#include "SpellMarks.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QTextCursor>
 #include <QTimer>
 
 #include <optional>
 
 class QMenu;
+class QTextBlock;
 #include <QTextEdit>
 
 namespace kit {
@@ -28,6 +29,10 @@ class SpellChecker;
 // later: it marks those places. The editor window of a rich edit and the spell dialog run on the
 // editor respect the marks. An auto-correction replaces its misspelling as soon as the word is
 // ended by a blank or a punctuation mark.
+//
+// The check after a pause looks only at the paragraphs edited since the last one; the whole
+// text is checked when the checker's dictionary or options change. The view holds underlines
+// for the part of the text on screen and some way around it, however long the text.
 class LiveSpelling : public QObject
 {
     Q_OBJECT
@@ -50,8 +55,11 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setDelay(int milliseconds);
 
-    // Runs the check now instead of after the pause.
+    // Checks the whole text now.
     void recheckNow();
+    // Runs now the check that the pause after typing runs: of the paragraphs edited since the
+    // last check, or of the whole text when the checker has changed since.
+    void recheckEdits();
     QList<SpellIssue> issues() const;
     std::optional<SpellIssue> issueAt(int documentPosition) const;
 
@@ -76,12 +84,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Mark
-    {
-        QTextCursor cursor;
-        SpellIssue issue;
-    };
-
     struct Ignored
     {
         QTextCursor cursor;
@@ -89,19 +91,30 @@ private:
     };
 
     void scheduleRecheck();
-    void replaceMark(const Mark &mark, const QString &with);
+    void checkerChanged();
+    void checkEditedBlocks();
+    void appendIssues(const QTextBlock &block, std::vector<SpellIssue> &issues) const;
+    void showMarks();
+    QTextCursor cursorOver(const SpellIssue &issue) const;
+    void replaceMark(const QTextCursor &range, const QString &with);
     void ignore(const QTextCursor &range);
     void contentsChange(int from, int removed, int added);
     void autoCorrect(const QTextCursor &word, const QString &typed);
     bool isActive() const;
-    std::optional<Mark> markAt(int documentPosition) const;
 
     SpellChecker *m_checker;
     // Not QPointer<QTextEdit>: this object dies as a child of the editor, when the editor is no
     // longer a QTextEdit; qobject_cast in editor() notices that, a static cast would not.
     QPointer<QObject> m_editor;
     QTimer m_timer;
-    QList<Mark> m_marks;
+    SpellMarks m_marks;
+    bool m_checkAll = true;
+    // The places that the view underlines now: an index range of m_marks, and its revision.
+    qsizetype m_shownFirst = 0;
+    qsizetype m_shownLast = 0;
+    quint64 m_shownRevision = ~quint64(0);
+    QList<QTextEdit::ExtraSelection> m_shown;
+    bool m_showQueued = false;
     QList<Ignored> m_ignored;
     bool m_enabled = true;
 };

@@ -1,5 +1,5 @@
+#include "LiveSpellingFixture.h"
 #include "kit/services/ScopedService.h"
-#include "kit/services/ScriptedMessages.h"
 #include "kit/services/ScriptedModalScreens.h"
 #include "kit/spell/LiveSpelling.h"
 #include "kit/spell/SpellChecker.h"
@@ -50,31 +50,27 @@ private:
     QAction *action(QMenu *menu, const QString &name) const;
     int positionOf(const QString &word, int occurrence = 0) const;
 
-    std::optional<kit::ScopedService<kit::Messages, kit::ScriptedMessages>> m_messages;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SpellChecker> m_checker;
-    std::unique_ptr<QTextEdit> m_editor;
+    std::optional<LiveSpellingFixture> m_fixture;
+    QTemporaryDir *m_dir = nullptr;
+    SpellChecker *m_checker = nullptr;
+    QTextEdit *m_editor = nullptr;
     LiveSpelling *m_live = nullptr;
 };
 
 void tst_LiveSpelling::init()
 {
-    m_messages.emplace();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_checker = std::make_unique<SpellChecker>(m_dir->path(),
-                                               SpellChecker::defaultDictionaryBase());
-    m_editor = std::make_unique<QTextEdit>();
+    m_fixture.emplace();
+    m_dir = &m_fixture->dir;
+    m_checker = &m_fixture->checker;
+    m_editor = &m_fixture->editor;
+    m_live = m_fixture->live;
     m_editor->setHtml(QStringLiteral("<p>Wash <b>teh</b> hands.</p><p>Rinse the sope.</p>"));
-    m_live = new LiveSpelling(m_checker.get(), m_editor.get());
     m_live->recheckNow();
 }
 
 void tst_LiveSpelling::cleanup()
 {
-    m_editor.reset();
-    m_checker.reset();
-    m_dir.reset();
-    m_messages.reset();
+    m_fixture.reset();
 }
 
 QStringList tst_LiveSpelling::underlined() const
@@ -163,18 +159,18 @@ void tst_LiveSpelling::inactive()
         m_live->setEnabled(false);
     }
     QCOMPARE(underlined(), QStringList());
-    QVERIFY(!m_live->createMenu(positionOf(QStringLiteral("teh")), m_editor.get()));
+    QVERIFY(!m_live->createMenu(positionOf(QStringLiteral("teh")), m_editor));
 }
 
 void tst_LiveSpelling::noMenuOverCorrectWord()
 {
-    QVERIFY(!m_live->createMenu(positionOf(QStringLiteral("hands")), m_editor.get()));
+    QVERIFY(!m_live->createMenu(positionOf(QStringLiteral("hands")), m_editor));
 }
 
 void tst_LiveSpelling::suggestionApplied()
 {
     std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("teh")),
-                                                   m_editor.get()));
+                                                   m_editor));
     QVERIFY(menu);
     QAction *the = nullptr;
     for (QAction *a : menu->actions()) {
@@ -207,7 +203,7 @@ void tst_LiveSpelling::menuActions()
     QFETCH(bool, ignoredByChecker);
     QFETCH(bool, customWord);
     std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("sope")),
-                                                   m_editor.get()));
+                                                   m_editor));
     QVERIFY(menu);
     QAction *a = this->action(menu.get(), action);
     QVERIFY(a);
@@ -218,7 +214,7 @@ void tst_LiveSpelling::menuActions()
     // was told to ignore.
     QTextEdit other;
     other.setPlainText(QStringLiteral("sope"));
-    LiveSpelling live(m_checker.get(), &other);
+    LiveSpelling live(m_checker, &other);
     live.recheckNow();
     QCOMPARE(live.issues().isEmpty(), ignoredByChecker);
 }
@@ -228,7 +224,7 @@ void tst_LiveSpelling::changeAllReplacesEveryOccurrence()
     m_checker->learn(QStringLiteral("sope"), QStringLiteral("soap"));
     m_editor->setPlainText(QStringLiteral("sope here, sope there, sopes elsewhere"));
     m_live->recheckNow();
-    std::unique_ptr<QMenu> menu(m_live->createMenu(1, m_editor.get()));
+    std::unique_ptr<QMenu> menu(m_live->createMenu(1, m_editor));
     QVERIFY(menu);
     auto *changeAll = menu->findChild<QMenu *>(QStringLiteral("changeAll"));
     QVERIFY(changeAll);
@@ -247,7 +243,7 @@ void tst_LiveSpelling::changeAllReplacesEveryOccurrence()
 void tst_LiveSpelling::dialogFromMenu()
 {
     std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("teh")),
-                                                   m_editor.get()));
+                                                   m_editor));
     kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
     bool sawDialog = false;
     screens->steps.push_back([&sawDialog](QDialog &d) {
@@ -267,7 +263,7 @@ void tst_LiveSpelling::contextMenuEventOpensSpellingMenu()
 {
     m_editor->resize(400, 200);
     m_editor->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor));
     QTextCursor c(m_editor->document());
     c.setPosition(positionOf(QStringLiteral("teh")));
     const QPoint pos = m_editor->cursorRect(c).center();
@@ -282,7 +278,7 @@ void tst_LiveSpelling::contextMenuEventOpensSpellingMenu()
 void tst_LiveSpelling::menuOrder()
 {
     std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("sope")),
-                                                   m_editor.get()));
+                                                   m_editor));
     QVERIFY(menu);
     QStringList captions;
     for (QAction *a : menu->actions()) {
@@ -299,7 +295,7 @@ void tst_LiveSpelling::autoCorrectReplacesAndCorrectsLaterTyping()
 {
     m_checker->learn(QStringLiteral("sope"), QStringLiteral("soap"));
     std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("sope")),
-                                                   m_editor.get()));
+                                                   m_editor));
     auto *autoCorrect = menu->findChild<QMenu *>(QStringLiteral("autoCorrect"));
     QVERIFY(autoCorrect);
     QAction *soap = nullptr;
@@ -313,15 +309,15 @@ void tst_LiveSpelling::autoCorrectReplacesAndCorrectsLaterTyping()
     QCOMPARE(m_checker->autoCorrection(QStringLiteral("sope")), QStringLiteral("soap"));
 
     m_editor->moveCursor(QTextCursor::End);
-    QTest::keyClicks(m_editor.get(), QStringLiteral(" More sope"));
+    QTest::keyClicks(m_editor, QStringLiteral(" More sope"));
     QCoreApplication::processEvents();
     QVERIFY(m_editor->toPlainText().endsWith(QStringLiteral("More sope")));
-    QTest::keyClicks(m_editor.get(), QStringLiteral(","));
+    QTest::keyClicks(m_editor, QStringLiteral(","));
     QTRY_VERIFY(m_editor->toPlainText().endsWith(QStringLiteral("More soap,")));
     // Undo right after it takes the correction back, and the word stays as typed.
-    QTest::keyClick(m_editor.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(m_editor, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(m_editor->toPlainText().endsWith(QStringLiteral("More sope,")));
-    QTest::keyClicks(m_editor.get(), QStringLiteral(" please"));
+    QTest::keyClicks(m_editor, QStringLiteral(" please"));
     QCoreApplication::processEvents();
     QVERIFY(m_editor->toPlainText().endsWith(QStringLiteral("More sope, please")));
 
@@ -335,7 +331,7 @@ void tst_LiveSpelling::ignoreOverRepeatedWord()
     m_live->recheckNow();
     QCOMPARE(underlined(), QStringList{" the"});
     std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("the"), 1),
-                                                   m_editor.get()));
+                                                   m_editor));
     QVERIFY(menu);
     QStringList captions;
     for (QAction *a : menu->actions()) {
@@ -361,7 +357,7 @@ void tst_LiveSpelling::ignoreHoldsForTheWordsAlreadyThere()
     m_live->recheckNow();
     QCOMPARE(underlined(), (QStringList{"sope", "sope"}));
     std::unique_ptr<QMenu> menu(m_live->createMenu(positionOf(QStringLiteral("sope")),
-                                                   m_editor.get()));
+                                                   m_editor));
     action(menu.get(), QStringLiteral("ignore"))->trigger();
     QCOMPARE(underlined(), QStringList());
     m_editor->moveCursor(QTextCursor::End);
@@ -379,7 +375,7 @@ void tst_LiveSpelling::dialogSkipsIgnoredPlaces()
     kit::ScopedService<kit::ModalScreens, kit::ScriptedModalScreens> screens;
     QString first;
     screens->steps.push_back(velmora::test::noteFirstSpellIssue(&first));
-    m_checker->checkEditor(m_editor.get());
+    m_checker->checkEditor(m_editor);
     QCOMPARE(first, QStringLiteral("sope"));
 }
 
