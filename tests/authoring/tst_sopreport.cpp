@@ -15,6 +15,7 @@
 #include <kit/services/ScriptedMessages.h>
 #include <kit/services/ScriptedModalScreens.h>
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -544,7 +545,9 @@ void tst_SOPReport::printToFileWritesPdfAndDoc()
     const auto &logo = std::get<kit::RtfParagraph>(read.document.blocks[0]);
     QCOMPARE(logo.runs.size(), 1);
     QVERIFY(logo.runs.front().picture.has_value());
-    QCOMPARE(logo.runs.front().picture->format, kit::RtfPicture::Format::Jpeg);
+    // The fixture's logo is a flat drawing: embedded as PNG, it reads back as the logo.
+    QCOMPARE(logo.runs.front().picture->format, kit::RtfPicture::Format::Png);
+    QVERIFY(!QImage::fromData(logo.runs.front().picture->data).isNull());
     QCOMPARE(std::get<kit::RtfParagraph>(read.document.blocks[1]).text(),
              QStringLiteral("Harbor Street Cafe"));
     const QStringList lines = kit::rtfPlainText(read.document).split(u'\n', Qt::SkipEmptyParts);
