@@ -1,7 +1,6 @@
-#include "ShellFixture.h"
+#include "FacilityScreenTest.h"
 
 #include <data/SOPData.h>
-#include <kit/services/ScopedService.h>
 #include <kit/services/ScriptedModalScreens.h>
 #include <kit/services/ScriptedFileDialogs.h>
 #include <kit/widgets/DbLineEdit.h>
@@ -16,43 +15,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
-#include <optional>
-
-using kit::ScriptedFileDialogs;
 
 namespace {
-
-const QString kRtf = QStringLiteral(
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Wash {\\fs32 hands}\\par}");
-
-// The family the font list selects when a window opens: Arial, or what stands in for it.
-QString arialEntry()
-{
-    kit::FontList list;
-    if (list.selectByName(QStringLiteral("Arial")))
-        return list.selectedName();
-    list.selectByName(QFontInfo(QFont(QStringLiteral("Arial"))).family());
-    return list.selectedName();
-}
-
-// Another installed font than the one the list selects at first.
-QString otherFont()
-{
-    kit::FontList list;
-    const QString first = arialEntry();
-    for (int i = 0; i < list.count(); ++i) {
-        if (list.itemText(i) != first)
-            return list.itemText(i);
-    }
-    return QString();
-}
 
 // A pixel of the dark green fixture logo, give or take what the JPEG encoding moves.
 bool isDarkGreen(const QColor &c)
@@ -60,22 +29,9 @@ bool isDarkGreen(const QColor &c)
     return c.red() < 24 && c.blue() < 24 && qAbs(c.green() - 128) < 24;
 }
 
-QVariant fieldValue(kit::Table *table, const QString &name)
-{
-    return table->fieldByName(name)->value();
-}
-
-QString memoAt(kit::Table *table, const QString &field, int row)
-{
-    table->cancelRange();
-    table->first();
-    table->moveBy(row);
-    return table->fieldByName(field)->asString();
-}
-
 } // namespace
 
-class tst_FacilityInfo : public QObject
+class tst_FacilityInfo : public FacilityScreenTest
 {
     Q_OBJECT
 
@@ -89,19 +45,10 @@ private slots:
     void emptyTableOpening();
     void openingShowsTheStoredRecord();
     void openingWithoutALogoShowsNone();
-    void save_data();
-    void save();
-    void fontNameLongerThanTheField();
-    void storedFontIsThePlainFamilyName();
-    void emptyMemosAreLeftAlone();
-    void damagedTextsKeepTheirStoredForm();
-    void failedTextPostIsReportedAndTheLoopGoesOn();
     void failedFacilityPostIsReportedAndCancelled();
-    void readOnlyDatabaseEndsTheRefontAtItsFirstText();
     void fontSizeEntry_data();
     void fontSizeEntry();
     void cancelDiscardsTypedChanges();
-    void closeBoxKeepsChangesWithoutRefont();
     void loadImageThenCancel();
     void loadImageDialogCancelled();
     void loadImageNoPicture();
@@ -112,68 +59,16 @@ private slots:
     void withoutDatabaseTheWindowAlwaysCloses_data();
     void withoutDatabaseTheWindowAlwaysCloses();
     void helpPageSaysWhatLoadImageStores();
-    void helpPageSaysWhenTextsAreRewritten();
-
-private:
-    void seedFacility(const QString &font, const QVariant &size);
-    void seedTexts();
-    // The screen, shown and active; null when it never became active.
-    std::unique_ptr<TfrmFacilityInfo> openScreen();
-    void close(TfrmFacilityInfo &screen, QPushButton *button);
-
-    ShellFixture m_fixture;
-    std::optional<kit::ScopedService<kit::FileDialogs, ScriptedFileDialogs>> m_dialogsGuard;
-    ScriptedFileDialogs *m_dialogs = nullptr;
 };
 
 void tst_FacilityInfo::init()
 {
-    m_fixture.setUp();
-    m_dialogs = m_dialogsGuard.emplace().get();
+    setUpScreenTest();
 }
 
 void tst_FacilityInfo::cleanup()
 {
-    m_dialogsGuard.reset();
-    m_dialogs = nullptr;
-    m_fixture.tearDown();
-}
-
-void tst_FacilityInfo::seedFacility(const QString &font, const QVariant &size)
-{
-    m_fixture.exec({QStringLiteral("INSERT INTO Facility (FacilityName, Phone, SystemFont, "
-                                   "FontSize) VALUES ('Corner Cafe', '555-0100', %1, %2)")
-                        .arg(font.isNull() ? QStringLiteral("NULL") : "'" + font + "'",
-                             size.isNull() ? QStringLiteral("NULL") : size.toString())});
-}
-
-// Two help texts and an empty one, a result and an empty one, a print wording and a null one.
-void tst_FacilityInfo::seedTexts()
-{
-    m_fixture.exec({QStringLiteral("INSERT INTO HelpFile (SOPStepID, HelpTopic) VALUES "
-                                   "(1, '%1'), (2, ''), (3, '%1')").arg(kRtf),
-                    QStringLiteral("INSERT INTO SOPData (SOPId, SOPStepId, Result, Verification) "
-                                   "VALUES (1, 1, '%1', 0), (1, 2, '', 1)").arg(kRtf),
-                    QStringLiteral("INSERT INTO FoodCode (SOPDetailID, FoodLaw, PrintVerbiage) "
-                                   "VALUES (1, 'law', '%1'), (2, 'law', NULL)").arg(kRtf)});
-}
-
-std::unique_ptr<TfrmFacilityInfo> tst_FacilityInfo::openScreen()
-{
-    m_fixture.connect();
-    auto screen = std::make_unique<TfrmFacilityInfo>();
-    screen->show();
-    screen->activateWindow();
-    // A window that is not active takes no typed keys: the test could not do what it says.
-    if (!QTest::qWaitForWindowActive(screen.get()))
-        return nullptr;
-    return screen;
-}
-
-void tst_FacilityInfo::close(TfrmFacilityInfo &screen, QPushButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(!screen.isVisible());
+    tearDownScreenTest();
 }
 
 void tst_FacilityInfo::windowAndControls()
@@ -290,231 +185,6 @@ void tst_FacilityInfo::openingWithoutALogoShowsNone()
     QVERIFY(screen->imgLoaded->isEmpty());
 }
 
-void tst_FacilityInfo::save_data()
-{
-    QTest::addColumn<QString>("storedFont");   // null: none stored
-    QTest::addColumn<QVariant>("storedSize");  // null: none stored
-    QTest::addColumn<QString>("typedSize");    // null: left alone
-    QTest::addColumn<bool>("pickOtherFont");
-    QTest::addColumn<bool>("typePhone");
-    QTest::addColumn<bool>("expectRefont");
-    QTest::addColumn<QString>("expectedFace"); // "*arial": the list's first selection
-    QTest::addColumn<QString>("expectedFs");   // \fsN every text gets; empty: own sizes kept
-
-    const QString arial = QStringLiteral("*arial");
-    QTest::newRow("nothing touched, font and size stored")
-        << arial << QVariant(12) << QString() << false << false << true << arial
-        << QStringLiteral("\\fs24 ");
-    QTest::newRow("only the phone edited") << arial << QVariant(12) << QString() << false << true
-                                           << false << QString() << QString();
-    QTest::newRow("size 10 to 12") << arial << QVariant(10) << QStringLiteral("12") << false
-                                   << false << true << arial << QStringLiteral("\\fs24 ");
-    QTest::newRow("another font picked") << arial << QVariant(11) << QString() << true << false
-                                         << true << QStringLiteral("*other")
-                                         << QStringLiteral("\\fs22 ");
-    QTest::newRow("half size rounds to even, down") << arial << QVariant(10.5) << QString()
-                                                    << false << false << true << arial
-                                                    << QStringLiteral("\\fs20 ");
-    QTest::newRow("half size rounds to even, up") << arial << QVariant(11.5) << QString() << false
-                                                  << false << true << arial
-                                                  << QStringLiteral("\\fs24 ");
-    // An empty size gives the face name and keeps each text's own sizes, instead of failing.
-    QTest::newRow("first save, no size") << QString() << QVariant() << QString() << false << false
-                                         << true << arial << QString();
-    QTest::newRow("size emptied during the edit") << arial << QVariant(12) << QStringLiteral("")
-                                                  << false << false << true << arial << QString();
-    QTest::newRow("stored font not installed")
-        << QStringLiteral("No Such Font Family") << QVariant(12) << QString() << false << false
-        << true << QString() << QStringLiteral("\\fs24 ");
-}
-
-void tst_FacilityInfo::save()
-{
-    QFETCH(QString, storedFont);
-    QFETCH(QVariant, storedSize);
-    QFETCH(QString, typedSize);
-    QFETCH(bool, pickOtherFont);
-    QFETCH(bool, typePhone);
-    QFETCH(bool, expectRefont);
-    QFETCH(QString, expectedFace);
-    QFETCH(QString, expectedFs);
-
-    const QString arial = arialEntry();
-    const QString other = otherFont();
-    auto resolve = [&](const QString &f) {
-        return f == u"*arial" ? arial : f == u"*other" ? other : f;
-    };
-    seedTexts();
-    const bool firstSave = storedFont.isNull() && storedSize.isNull();
-    if (!firstSave)
-        seedFacility(resolve(storedFont), storedSize);
-
-    auto screen = openScreen();
-
-    QVERIFY(screen);
-    // A range another screen left on a text table is gone after a re-font.
-    Data->tblHelpFile->setRange({3});
-
-    if (firstSave) {
-        screen->fldName->setFocus();
-        QTest::keyClicks(screen->fldName, QStringLiteral("Corner Cafe"));
-    }
-    if (typePhone) {
-        screen->fldPhone->setFocus();
-        screen->fldPhone->selectAll();
-        QTest::keyClicks(screen->fldPhone, QStringLiteral("555-0199"));
-    }
-    if (!typedSize.isNull()) {
-        screen->fldFontSize->setFocus();
-        screen->fldFontSize->selectAll();
-        QTest::keyClick(screen->fldFontSize, Qt::Key_Delete);
-        QTest::keyClicks(screen->fldFontSize, typedSize);
-    }
-    if (pickOtherFont)
-        screen->fldFontType->selectByName(other);
-
-    close(*screen, screen->btnSave);
-    QCOMPARE(screen->result(), int(QDialog::Accepted));
-    QVERIFY(m_fixture.messages->shown.isEmpty());
-
-    kit::Table *facility = Data->tblFacility;
-    QCOMPARE(facility->state(), kit::DatasetState::Browse);
-    QCOMPARE(facility->recordCount(), 1);
-    QCOMPARE(fieldValue(facility, QStringLiteral("FacilityName")).toString(),
-             QStringLiteral("Corner Cafe"));
-    if (typePhone) {
-        QCOMPARE(fieldValue(facility, QStringLiteral("Phone")).toString(),
-                 QStringLiteral("555-0199"));
-    }
-
-    const QString converted = memoAt(Data->tblHelpFile, QStringLiteral("HelpTopic"), 0);
-    if (!expectRefont) {
-        QCOMPARE(converted, kRtf);
-        return;
-    }
-    const QString face = resolve(expectedFace);
-    QCOMPARE(fieldValue(facility, QStringLiteral("SystemFont")).toString(), face);
-    for (const QString &text :
-         {converted, memoAt(Data->tblHelpFile, QStringLiteral("HelpTopic"), 2),
-          memoAt(Data->tblSOPData, QStringLiteral("Result"), 0),
-          memoAt(Data->tblFoodCode, QStringLiteral("PrintVerbiage"), 0)}) {
-        QVERIFY2(text != kRtf, qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("Times New Roman")), qPrintable(text));
-        QVERIFY2(text.contains(" " + face + ";}"), qPrintable(text));
-        if (expectedFs.isEmpty()) {
-            // Each run keeps its own size.
-            QVERIFY2(text.contains(QStringLiteral("\\fs24 ")), qPrintable(text));
-            QVERIFY2(text.contains(QStringLiteral("\\fs32 ")), qPrintable(text));
-        } else {
-            QVERIFY2(text.contains(expectedFs), qPrintable(text));
-            QVERIFY2(!text.contains(QStringLiteral("\\fs32 ")), qPrintable(text));
-        }
-    }
-}
-
-void tst_FacilityInfo::fontNameLongerThanTheField()
-{
-    const QString longName = QStringLiteral("An Extraordinarily Long Font Family Name");
-    seedTexts();
-    seedFacility(arialEntry(), 12);
-    auto screen = openScreen();
-    QVERIFY(screen);
-    screen->fldFontType->addItem(longName);
-    screen->fldFontType->selectByName(longName);
-    close(*screen, screen->btnSave);
-    const QString cut = longName.left(30);
-    QCOMPARE(fieldValue(Data->tblFacility, QStringLiteral("SystemFont")).toString(), cut);
-    QVERIFY(memoAt(Data->tblSOPData, QStringLiteral("Result"), 0).contains(" " + cut + ";}"));
-}
-
-// The list offers, and the save stores, family names that other programs know: never Qt's
-// "Family [Foundry]" form.
-void tst_FacilityInfo::storedFontIsThePlainFamilyName()
-{
-    QString withFoundry;
-    for (const QString &family : QFontDatabase::families()) {
-        if (family.contains(QStringLiteral(" [")))
-            withFoundry = family;
-    }
-    if (withFoundry.isEmpty())
-        QSKIP("no font family here is offered by two foundries");
-    const QString plain = withFoundry.section(QStringLiteral(" ["), 0, 0);
-    seedTexts();
-    seedFacility(arialEntry(), 12);
-    auto screen = openScreen();
-    QVERIFY(screen);
-    QVERIFY(screen->fldFontType->findText(withFoundry) < 0);
-    const int entry = screen->fldFontType->findText(plain);
-    QVERIFY(entry >= 0);
-    screen->fldFontType->setFocus();
-    screen->fldFontType->setCurrentIndex(entry);
-    close(*screen, screen->btnSave);
-    QCOMPARE(fieldValue(Data->tblFacility, QStringLiteral("SystemFont")).toString(), plain);
-    const QString result = memoAt(Data->tblSOPData, QStringLiteral("Result"), 0);
-    QVERIFY2(result.contains(" " + plain + ";}"), qPrintable(result));
-    QVERIFY(!result.contains(u'['));
-}
-
-void tst_FacilityInfo::emptyMemosAreLeftAlone()
-{
-    seedTexts();
-    seedFacility(arialEntry(), 12);
-    auto screen = openScreen();
-    QVERIFY(screen);
-    close(*screen, screen->btnSave);
-    QCOMPARE(memoAt(Data->tblHelpFile, QStringLiteral("HelpTopic"), 1), QString());
-    QVERIFY(!fieldValue(Data->tblHelpFile, QStringLiteral("HelpTopic")).isNull());
-    Data->tblFoodCode->last();
-    QVERIFY(fieldValue(Data->tblFoodCode, QStringLiteral("PrintVerbiage")).isNull());
-    // The text tables stay without a range, at end of data.
-    for (kit::Table *t : {Data->tblHelpFile, Data->tblSOPData})
-        QVERIFY(!t->hasRange());
-}
-
-// A text the RTF reader could not read whole is left as stored: rewritten, it would lose what
-// could not be read.
-void tst_FacilityInfo::damagedTextsKeepTheirStoredForm()
-{
-    const QString damaged = QStringLiteral("{\\rtf1\\ansi Wash \\'zz hands\\par Rinse\\par}");
-    seedTexts();
-    m_fixture.exec({QStringLiteral("INSERT INTO SOPData (SOPId, SOPStepId, Result, Verification) "
-                                   "VALUES (2, 1, '%1', 0)")
-                        .arg(QString(damaged).replace(u'\'', QStringLiteral("''")))});
-    seedFacility(arialEntry(), 12);
-    auto screen = openScreen();
-    QVERIFY(screen);
-    screen->fldFontType->selectByName(otherFont());
-    close(*screen, screen->btnSave);
-    QCOMPARE(memoAt(Data->tblSOPData, QStringLiteral("Result"), 2), damaged);
-    QVERIFY(memoAt(Data->tblSOPData, QStringLiteral("Result"), 0).contains(otherFont()));
-    QVERIFY(m_fixture.messages->shown.isEmpty());
-}
-
-void tst_FacilityInfo::failedTextPostIsReportedAndTheLoopGoesOn()
-{
-    seedTexts();
-    seedFacility(arialEntry(), 12);
-    // Help texts cannot be written; results and print wordings can.
-    m_fixture.exec({QStringLiteral("CREATE TRIGGER NoHelp BEFORE UPDATE ON HelpFile "
-                                   "BEGIN SELECT RAISE(ABORT, 'help texts are locked'); END")});
-    auto screen = openScreen();
-    QVERIFY(screen);
-    screen->fldFontType->selectByName(otherFont());
-    close(*screen, screen->btnSave);
-
-    // The first failure is reported with the component's message; moving on posts the record
-    // again, and that second failure ends the save with its own message.
-    const QStringList shown = m_fixture.messages->shown;
-    QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown.at(0), QStringLiteral("An Error Has Occured Saving Help Topic."));
-    QVERIFY2(shown.at(1).contains(QStringLiteral("locked")), qPrintable(shown.at(1)));
-    QCOMPARE(screen->result(), int(QDialog::Accepted));
-    // The results were not reached; the facility was posted by the close.
-    QCOMPARE(memoAt(Data->tblSOPData, QStringLiteral("Result"), 0), kRtf);
-    QCOMPARE(Data->tblFacility->state(), kit::DatasetState::Browse);
-    QCOMPARE(fieldValue(Data->tblFacility, QStringLiteral("SystemFont")).toString(), otherFont());
-}
-
 void tst_FacilityInfo::failedFacilityPostIsReportedAndCancelled()
 {
     seedFacility(arialEntry(), 12);
@@ -530,26 +200,6 @@ void tst_FacilityInfo::failedFacilityPostIsReportedAndCancelled()
     QCOMPARE(Data->tblFacility->state(), kit::DatasetState::Browse);
     QCOMPARE(fieldValue(Data->tblFacility, QStringLiteral("Phone")).toString(),
              QStringLiteral("555-0100"));
-}
-
-// A database that cannot be written refuses every text of the re-font: the first refusal is
-// reported and ends it, instead of one message per text of the catalogue.
-void tst_FacilityInfo::readOnlyDatabaseEndsTheRefontAtItsFirstText()
-{
-    seedTexts();
-    seedFacility(arialEntry(), 12);
-    auto screen = openScreen();
-    Data->nxDatabase->exec(QStringLiteral("PRAGMA query_only = ON"));
-    screen->fldFontType->selectByName(otherFont());
-    close(*screen, screen->btnSave);
-    QCOMPARE(m_fixture.messages->shown,
-             (QStringList{QStringLiteral("An Error Has Occured Saving Help Topic."),
-                          QStringLiteral("An Error Has Occured Saving Facility Information.")}));
-    QVERIFY(!screen->isVisible());
-    for (kit::Table *t : {Data->tblFacility, Data->tblHelpFile, Data->tblSOPData,
-                          Data->tblFoodCode})
-        QCOMPARE(t->state(), kit::DatasetState::Browse);
-    QCOMPARE(memoAt(Data->tblSOPData, QStringLiteral("Result"), 0), kRtf);
 }
 
 void tst_FacilityInfo::fontSizeEntry_data()
@@ -592,23 +242,6 @@ void tst_FacilityInfo::cancelDiscardsTypedChanges()
     QCOMPARE(screen->result(), int(QDialog::Rejected));
     QCOMPARE(fieldValue(Data->tblFacility, QStringLiteral("FacilityName")).toString(),
              QStringLiteral("Corner Cafe"));
-}
-
-void tst_FacilityInfo::closeBoxKeepsChangesWithoutRefont()
-{
-    seedTexts();
-    seedFacility(arialEntry(), 12);
-    auto screen = openScreen();
-    QVERIFY(screen);
-    screen->fldPhone->setFocus();
-    screen->fldPhone->selectAll();
-    QTest::keyClicks(screen->fldPhone, QStringLiteral("555-0123"));
-    screen->close();
-    QVERIFY(!screen->isVisible());
-    QCOMPARE(screen->result(), int(QDialog::Rejected));
-    QCOMPARE(fieldValue(Data->tblFacility, QStringLiteral("Phone")).toString(),
-             QStringLiteral("555-0123"));
-    QCOMPARE(memoAt(Data->tblHelpFile, QStringLiteral("HelpTopic"), 0), kRtf);
 }
 
 void tst_FacilityInfo::loadImageThenCancel()
@@ -802,18 +435,6 @@ void tst_FacilityInfo::helpPageSaysWhatLoadImageStores()
     const QString text = QString::fromUtf8(page.readAll()).simplified();
     QVERIFY(!text.contains(QStringLiteral("except a logo")));
     QVERIFY(text.contains(QStringLiteral("everything typed before it")));
-}
-
-// A save that finds the record browsing (nothing typed) re-fonts every text; one after changes
-// to other details only does not.
-void tst_FacilityInfo::helpPageSaysWhenTextsAreRewritten()
-{
-    QFile page(QStringLiteral(VELMORA_APP_DIR "/Help/70.html"));
-    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QString text = QString::fromUtf8(page.readAll()).simplified();
-    QVERIFY(!text.contains(QStringLiteral("if the font or size changed")));
-    QVERIFY(text.contains(QStringLiteral("in which you typed nothing")));
-    QVERIFY(text.contains(QStringLiteral("leaves the texts alone")));
 }
 
 QTEST_MAIN(tst_FacilityInfo)
