@@ -5,6 +5,11 @@
 #include <kit/report/ReportRegion.h>
 #include <kit/report/ReportRichText.h>
 #include <kit/report/ReportSubReport.h>
+#include <kit/report/ReportTextLayout.h>
+#include <kit/report/ReportUnits.h>
+
+#include <QDateTime>
+#include <QLocale>
 
 #include <cmath>
 
@@ -211,6 +216,75 @@ void SOPReport::buildSummaryAndFooter()
         t->setFont(arial10);
     for (ReportText *t : {ppSystemVariable1, ppLabel3, ppLabel4, ppSystemVariable2})
         t->setAutoSize(true);
+    for (ReportText *t : {ppSystemVariable1, ppLabel3, ppDBText1, ppLabel4, ppDBText3,
+                          ppSystemVariable2})
+        m_footerDesign.emplace_back(t, t->geometry());
+}
+
+// The footer's places suit its design size of 10 points. At a larger facility font the texts
+// grow into each other ("Created By:" over the print date and the creator's name), which a
+// printed SOP must never show. A text that would overlap the one before it moves right; where
+// that runs into the page count, the texts after the widest free space move back left into
+// it; where the line cannot hold them all even then, the footer prints a point smaller. At the
+// design size nothing moves.
+void SOPReport::keepFooterApart()
+{
+    constexpr double gap = 1.5;
+    constexpr int smallest = 6;
+    const QDateTime printed = ppSOPReport->printDateTime().isValid()
+                                  ? ppSOPReport->printDateTime()
+                                  : QDateTime::currentDateTime();
+    const QString printDate = QLocale::system().toString(printed.date(), QLocale::ShortFormat);
+    auto contentOf = [&](const ReportText *t) {
+        if (t == ppSystemVariable1)
+            return printDate;
+        // Wide enough for any page count an SOP reaches.
+        if (t == ppSystemVariable2)
+            return QStringLiteral("Page 99 of 99");
+        return t->currentText();
+    };
+    auto widthOf = [&](const ReportText *t, const QRectF &design) {
+        const double natural = kit::mmFromReportUnits(
+            kit::reportTextWidth(contentOf(t), t->font()));
+        return t->autoSize() ? natural : std::min(natural, design.width());
+    };
+
+    for (const auto &[text, design] : m_footerDesign)
+        text->setGeometry(design);
+    // An empty text prints nothing and takes no room.
+    std::vector<size_t> shown;
+    for (size_t i = 0; i + 1 < m_footerDesign.size(); ++i) {
+        if (!contentOf(m_footerDesign[i].first).isEmpty())
+            shown.push_back(i);
+    }
+    const auto &[count, countDesign] = m_footerDesign.back();
+    for (int points = count->font().pointSize(); points >= smallest; --points) {
+        for (const auto &entry : m_footerDesign)
+            entry.first->setFontSize(points);
+        std::vector<double> lefts, widths;
+        double end = 0;
+        for (size_t i : shown) {
+            const auto &[text, design] = m_footerDesign[i];
+            lefts.push_back(end > design.left() ? end + gap : design.left());
+            widths.push_back(widthOf(text, design));
+            end = lefts.back() + widths.back();
+        }
+        double overflow = end + gap - (countDesign.right() - widthOf(count, countDesign));
+        for (size_t i = lefts.size(); i-- > 1 && overflow > 0;) {
+            const double slack = lefts[i] - (lefts[i - 1] + widths[i - 1] + gap);
+            const double shift = std::min(std::max(slack, 0.0), overflow);
+            for (size_t j = i; j < lefts.size(); ++j)
+                lefts[j] -= shift;
+            overflow -= shift;
+        }
+        if (overflow > 0 && points > smallest)
+            continue;
+        for (size_t k = 0; k < shown.size(); ++k) {
+            auto &[text, design] = m_footerDesign[shown[k]];
+            text->setGeometry(QRectF(lefts[k], design.top(), design.width(), design.height()));
+        }
+        return;
+    }
 }
 
 int SOPReport::roundedFontSize(double size)
@@ -287,6 +361,7 @@ void SOPReport::print(kit::Report::Device device)
             setFacilityFontName(t);
         for (ReportText *t : {ppVariable2, ppVariable3, ppVariable4, ppVariable5})
             setFacilityFontSize(t);
+        keepFooterApart();
 
         ppSOPReport->print();
     } catch (...) {

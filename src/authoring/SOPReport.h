@@ -112,6 +112,7 @@ private:
     void buildSummaryAndFooter();
     void setFacilityFontName(kit::ReportText *object);
     void setFacilityFontSize(kit::ReportText *object);
+    void keepFooterApart();
     void undoRangesAndQueries();
     void Variable2OnCalc(QVariant &Value);
     void Variable3OnCalc(QVariant &Value);
@@ -120,4 +121,6 @@ private:
 
     // What each object that takes the facility's font was designed with.
     std::vector<std::pair<kit::ReportText *, QFont>> m_designFonts;
+    // The footer's texts from left to right with their design places.
+    std::vector<std::pair<kit::ReportText *, QRectF>> m_footerDesign;
 };

@@ -110,6 +110,8 @@ private slots:
     void sopWithoutSteps();
     void noRecordIsOneBlankPage();
     void footer();
+    void footerTextsKeepApart_data();
+    void footerTextsKeepApart();
     void pageNofM();
     void richTextRunsOverPageBreak();
     void twoPrintsGiveTheSameDocument();
@@ -422,6 +424,70 @@ void tst_SOPReport::footer()
     QCOMPARE(textItem(doc, QStringLiteral("Dana Whitfield"))->box.left(), marginLeft + mm(42.6));
     const PageText *page = textItem(doc, QStringLiteral("Page 1 of 1"));
     QVERIFY(std::abs(page->bounds().right() - (marginLeft + mm(183.4 + 17.9))) < 1);
+}
+
+void tst_SOPReport::footerTextsKeepApart_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("creator");
+    QTest::addColumn<bool>("fullSize");  // printed at the facility's size
+
+    const QString creator = QStringLiteral("Dana Whitfield");
+    QTest::newRow("design size") << 10 << creator << true;
+    QTest::newRow("12 points") << 12 << creator << true;
+    QTest::newRow("14 points") << 14 << creator << true;
+    QTest::newRow("30 points, shrunk to fit") << 30 << creator << false;
+    QTest::newRow("a creator's name filling its box")
+        << 14 << QStringLiteral("Dana Whitfield-Montgomery, Kitchen Manager of the Harbor")
+        << false;
+}
+
+// Each footer text ends before the next begins, inside the printable width, on every page.
+void tst_SOPReport::footerTextsKeepApart()
+{
+    QFETCH(int, size);
+    QFETCH(QString, creator);
+    QFETCH(bool, fullSize);
+    m_fixture->sql({QStringLiteral("UPDATE Facility SET FontSize = %1").arg(size),
+                    QStringLiteral("UPDATE SOPListing SET CreatedBy = '%1'").arg(creator)});
+    Data->tblFacility->refresh();
+    Data->tblSOPListing->refresh();
+    const ReportDocument doc = print(3);
+    QVERIFY((*m_messages)->shown.isEmpty());
+    QCOMPARE(doc.pageCount(), 3);
+    for (const kit::ReportPage &page : doc.pages) {
+        std::vector<const PageText *> footer;
+        for (const PageItem &item : page.items) {
+            const auto *t = std::get_if<PageText>(&item);
+            if (t && t->role == kit::PageRole::PageFooter)
+                footer.push_back(t);
+        }
+        QCOMPARE(footer.size(), size_t(6));
+        std::sort(footer.begin(), footer.end(), [](const PageText *a, const PageText *b) {
+            return a->box.left() < b->box.left();
+        });
+        for (size_t i = 0; i < footer.size(); ++i) {
+            const PageText *t = footer[i];
+            const double end = t->box.left()
+                               + std::min(t->layout->lineAt(0).naturalTextWidth(),
+                                          t->box.width());
+            if (i + 1 < footer.size()) {
+                QVERIFY2(end <= footer[i + 1]->box.left(),
+                         qPrintable(t->text() + " runs into " + footer[i + 1]->text()));
+            }
+            QVERIFY(t->box.left() >= marginLeft);
+            QVERIFY(end <= marginLeft + mm(203.2) + 0.5);
+            QCOMPARE(t->layout->font().pointSize(), footer.front()->layout->font().pointSize());
+        }
+        QCOMPARE(footer.front()->layout->font().pointSize() == size, fullSize);
+        QVERIFY(footer.front()->layout->font().pointSize() >= 6);
+    }
+    // At the design size everything stands at its design place.
+    if (size == 10) {
+        QCOMPARE(textItem(doc, creator)->box.left(), marginLeft + mm(42.6));
+        QCOMPARE(textItem(doc, QStringLiteral("Date Created:"))->box.left(),
+                 marginLeft + mm(121.4));
+    }
 }
 
 void tst_SOPReport::pageNofM()
