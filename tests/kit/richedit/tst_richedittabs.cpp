@@ -186,6 +186,16 @@ void tst_RichEditTabs::hangingStopFollowsTheIndent()
 {
     setText(QStringLiteral("1.\tWash\tRinse"));
     setHangingIndent(1, -0.5);
+    const auto format = [this] { return m_edit->document()->firstBlock().blockFormat(); };
+    QCOMPARE(format().tabPositions(),
+             QList<QTextOption::Tab>({QTextOption::Tab(48, QTextOption::LeftTab)}));
+    // The indent and its stop are one step of undo.
+    m_edit->undo();
+    QCOMPARE(format().textIndent(), 0.0);
+    QVERIFY(format().tabPositions().isEmpty());
+    m_edit->redo();
+    QCOMPARE(format().textIndent(), -48.0);
+    QCOMPARE(format().tabPositions().size(), 1);
     verifyPlacesSurviveStoring({QStringLiteral("Wash"), QStringLiteral("Rinse")});
     setHangingIndent(1.5, -1);
     verifyPlacesSurviveStoring({QStringLiteral("Wash"), QStringLiteral("Rinse")});
