@@ -4,6 +4,7 @@
 #include "ParagraphDialog.h"
 #include "RichEditWindow.h"
 #include "TabsDialog.h"
+#include "kit/rtf/RtfHangingTab.h"
 #include "kit/rtf/RtfPictureCoding.h"
 #include "kit/rtf/RtfPictureHandler.h"
 #include "kit/rtf/RtfTextDocument.h"
@@ -367,8 +368,14 @@ void RichEdit::toggleBullet()
             c.setBlockFormat(f);
         }
     } else {
+        // A list item's first line starts with its label, hanging in front of the text: a
+        // first-line indent of the paragraph's own is not kept in a stored list, so it goes.
+        QTextBlockFormat flush;
+        flush.setTextIndent(0);
+        cursor.mergeBlockFormat(flush);
         cursor.createList(QTextListFormat::ListDisc);
     }
+    settleHangingTabs(cursor);
     cursor.endEditBlock();
     updateActions();
 }
@@ -395,7 +402,7 @@ void RichEdit::showParagraphDialog()
     auto *dialog = new ParagraphDialog(textCursor().blockFormat(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this,
-            [this, dialog] { textCursor().mergeBlockFormat(dialog->blockFormat()); });
+            [this, dialog] { mergeParagraphFormat(textCursor(), dialog->blockFormat()); });
     dialog->open();
 }
 
@@ -406,7 +413,7 @@ void RichEdit::showTabsDialog()
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         QTextBlockFormat format;
         format.setTabPositions(dialog->tabPositions());
-        textCursor().mergeBlockFormat(format);
+        mergeParagraphFormat(textCursor(), format);
     });
     dialog->open();
 }

@@ -1,5 +1,7 @@
 #include "RulerBar.h"
 
+#include "kit/rtf/RtfHangingTab.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -134,7 +136,7 @@ RulerBar::Marker RulerBar::markerAt(const QPoint &pos, int *tab) const
 
 void RulerBar::mergeFormat(const QTextBlockFormat &format)
 {
-    m_editor->textCursor().mergeBlockFormat(format);
+    mergeParagraphFormat(m_editor->textCursor(), format);
     update();
 }
 

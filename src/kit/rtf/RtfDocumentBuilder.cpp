@@ -1,6 +1,7 @@
 #include "RtfDocumentBuilder.h"
 
 #include "RtfFormatProperties.h"
+#include "RtfHangingTab.h"
 #include "RtfListNumbering.h"
 #include "RtfPictureHandler.h"
 #include "RtfTableGrid.h"
@@ -132,7 +133,6 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
     // as in Word and LibreOffice, so that a typed label and its tab leave the text of the first
     // line where the following lines start.
     const int origin = f.leftIndent + firstText;
-    const int hanging = !listed && f.firstLineIndent < 0 ? f.leftIndent : -1;
     QList<QTextOption::Tab> tabs;
     tabs.reserve(f.tabStops.size() + 1);
     for (const RtfTabStop &stop : f.tabStops) {
@@ -152,17 +152,9 @@ QTextBlockFormat blockFormat(const RtfParagraphFormat &f)
             break;
         }
     }
-    if (hanging >= 0) {
-        const auto own = std::find_if(f.tabStops.begin(), f.tabStops.end(),
-                                      [&](const RtfTabStop &s) { return s.position >= hanging; });
-        if (own == f.tabStops.end() || own->position != hanging) {
-            const QTextOption::Tab stop(pixels(hanging - origin), QTextOption::LeftTab);
-            tabs.insert(own - f.tabStops.begin(), stop);
-            format.setProperty(RtfHangingTab, stop.position);
-        }
-    }
     if (!tabs.isEmpty())
         format.setTabPositions(tabs);
+    setHangingTab(&format, listed);
     return format;
 }
 

@@ -1,3 +1,4 @@
+#include "OpenedDialog.h"
 #include "kit/richedit/FindReplaceDialog.h"
 #include "kit/richedit/PageSetupDialog.h"
 #include "kit/richedit/ParagraphDialog.h"
@@ -123,14 +124,7 @@ void tst_RichEdit::select(const QString &word)
 template<typename T>
 T *tst_RichEdit::openedDialog(MA action)
 {
-    m_edit->menuAction(action)->trigger();
-    // A dialog closed before lingers until its deferred delete: take the one that is open.
-    const QList<T *> dialogs = m_edit->findChildren<T *>();
-    for (T *dialog : dialogs) {
-        if (dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
+    return ::openedDialog<T>(m_edit.get(), action);
 }
 
 void tst_RichEdit::menuOffersEveryCommand()
@@ -577,14 +571,17 @@ void tst_RichEdit::rulerMarkersChangeParagraph()
     QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(0), 3));
     QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(48), 3));
     QCOMPARE(format().textIndent(), -48.0);
+    // The first line hangs: a tab stops at the left indent, as in a stored text.
+    const QTextOption::Tab hanging(48, QTextOption::LeftTab);
+    QCOMPARE(format().tabPositions(), QList<QTextOption::Tab>({hanging}));
     // A click sets a tab stop at two inches, which Qt counts from where the first line starts;
     // dragged off the ruler it is cleared again.
     QTest::mouseClick(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(192), bottom));
-    QCOMPARE(format().tabPositions().size(), 1);
-    QCOMPARE(format().tabPositions().first().position, 192.0 - 48.0);
+    QCOMPARE(format().tabPositions().size(), 2);
+    QCOMPARE(format().tabPositions().last().position, 192.0 - 48.0);
     QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(192), bottom));
     QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(ruler->xFor(192), bottom + 40));
-    QVERIFY(format().tabPositions().isEmpty());
+    QCOMPARE(format().tabPositions(), QList<QTextOption::Tab>({hanging}));
     window->action(QStringLiteral("showRuler"))->trigger();
     QVERIFY(!ruler->isVisible());
     window->reject();
