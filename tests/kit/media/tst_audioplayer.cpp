@@ -186,7 +186,10 @@ void tst_AudioPlayer::pauseWhileStoppedDoesNothing()
     QTRY_VERIFY(player.position() > 50);
     player.stop();
     player.pause();
-    waitMs(100);
+    // The stop reaches the window when the audio thread reports it, later on a loaded machine;
+    // the pause behind it would show as Playing soon after.
+    QTRY_COMPARE(player.mode(), Mode::Stopped);
+    waitMs(150);
     QCOMPARE(player.mode(), Mode::Stopped);
 }
 
