@@ -62,6 +62,8 @@ private slots:
     void wheelScrollsWithoutMovingAndTheRowStaysMarked();
     void numberCellTakesDigitsOnly_data();
     void numberCellTakesDigitsOnly();
+    void highlightStaysOnTheCurrentRecord_data();
+    void highlightStaysOnTheCurrentRecord();
     void loadImageWithoutARecordStoresThePicture_data();
     void loadImageWithoutARecordStoresThePicture();
 
@@ -551,6 +553,56 @@ public:
     PictureView *view;
     QPushButton *button;
 };
+
+void tst_GridEditing::highlightStaysOnTheCurrentRecord_data()
+{
+    QTest::addColumn<bool>("refused"); // the post refused, or the posted row sorted elsewhere
+    QTest::addColumn<int>("row");      // the current record afterwards
+    QTest::newRow("post refused") << true << 0;
+    QTest::newRow("posted row sorts to the end") << false << 0;
+}
+
+// Down on a row whose post is refused stays on that row, and a new row that sorts elsewhere
+// once posted leaves the grid on the record the dataset moved to: the highlighted cell is the
+// current record's, which Ctrl+Delete deletes and the detail grids show, and not the one
+// below it.
+void tst_GridEditing::highlightStaysOnTheCurrentRecord()
+{
+    QFETCH(bool, refused);
+    QFETCH(int, row);
+    int column = 1;
+    if (refused) {
+        fx->db.exec(QStringLiteral(
+            "INSERT INTO SOPSteps (SortOrder, SOPId) VALUES (10, 1), (20, 1), (30, 1)"));
+        table = std::make_unique<Table>(
+            &fx->db, QStringLiteral("tblSOPSteps"), QStringLiteral("SOPSteps"));
+        table->addField(fieldDef(
+            QStringLiteral("SortOrder"), FieldKind::Integer, 0, QStringLiteral("Order"), 10));
+        table->addField(fieldDef(
+            QStringLiteral("SOPStepID"), FieldKind::AutoInc, 0, QStringLiteral("SOPStepID"), 10));
+        table->open();
+    } else {
+        fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId) VALUES "
+                                   "('Gloves', 5), ('Apron', 5), ('Hair net', 5)"));
+        table = fx->sopLists(5);
+    }
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    clickCell(1, column);
+    clickCell(0, column);
+    if (refused) {
+        type(QStringLiteral("2"));
+    } else {
+        QTest::keyClick(g, Qt::Key_Insert);
+        type(QStringLiteral("New"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+
+    QCOMPARE(fx->messages->shown.size(), refused ? 1 : 0);
+    QCOMPARE(table->currentRow(), row);
+    QCOMPARE(g->currentIndex().row(), row);
+    QCOMPARE(g->selectionModel()->selectedIndexes(), QModelIndexList{g->currentIndex()});
+}
 
 void tst_GridEditing::loadImageWithoutARecordStoresThePicture_data()
 {
