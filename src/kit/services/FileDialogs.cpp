@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kit {
 
 namespace {
@@ -110,13 +112,38 @@ QString QtFileDialogs::saveFile(QWidget *parent, const QString &filter, QString 
     const QList<FilterPart> parts = parseFilter(filter);
     const QStringList qtFilters = caseBlindFilters(parts);
     dialog.setNameFilters(qtFilters);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (selected && parts[i].caption == *selected)
-            dialog.selectNameFilter(qtFilters[i]);
-    }
+    // With the patterns hidden the dialog names a filter by its caption alone.
+    const auto indexOf = [&](const QString &named) {
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (named == qtFilters[i] || named == parts[i].caption)
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    // A name typed without an extension gets the chosen filter's, so the dialog asks before
+    // it replaces the file that will really be written.
+    const auto useSuffixOf = [&](qsizetype i) {
+        const QString pattern
+            = i >= 0 && !parts[i].patterns.isEmpty() ? parts[i].patterns.constFirst() : QString();
+        const QString suffix = pattern.startsWith(QLatin1String("*.")) ? pattern.mid(2) : QString();
+        const bool plain
+            = !suffix.isEmpty() && std::none_of(suffix.begin(), suffix.end(), [](QChar c) {
+                  return c == u'*' || c == u'?' || c == u'[' || c == u'.';
+              });
+        dialog.setDefaultSuffix(plain ? suffix.toLower() : QString());
+    };
+    qsizetype chosen = selected ? indexOf(*selected) : -1;
+    if (chosen >= 0)
+        dialog.selectNameFilter(qtFilters[chosen]);
+    useSuffixOf(chosen);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &named) {
+        chosen = indexOf(named);
+        useSuffixOf(chosen);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    const qsizetype chosen = qtFilters.indexOf(dialog.selectedNameFilter());
+    if (const qsizetype last = indexOf(dialog.selectedNameFilter()); last >= 0)
+        chosen = last;
     if (selected && chosen >= 0)
         *selected = parts[chosen].caption;
     return dialog.selectedFiles().constFirst();

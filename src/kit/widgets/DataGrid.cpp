@@ -229,6 +229,17 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     checkRowChange();
 }
 
+void DataGrid::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    QTableView::setSelection(rect, command);
+    // The view selects the cell a key or click moved to after the move itself: when the
+    // dataset stayed put (a refused post) or moved elsewhere (a posted row that sorts to
+    // another place), the highlight would stand on a row that is not the current record.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+}
+
 void DataGrid::checkRowChange()
 {
     const Dataset *ds = dataset();

@@ -54,9 +54,11 @@ bool GridDelegate::opensWith(const QModelIndex &index, QChar c) const
     const Field *f = m_model->fieldAt(index.column());
     if (!isNumber(f))
         return true;
+    // A number starts with a sign, a digit or, when it has a fraction, the decimal point; its
+    // exponent comes after its digits.
     if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-')
         return true;
-    return f->kind() == FieldKind::Float && (c == u'.' || c == u'e' || c == u'E');
+    return f->kind() == FieldKind::Float && c == u'.';
 }
 
 void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const

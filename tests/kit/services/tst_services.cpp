@@ -10,11 +10,15 @@
 #include "kit/services/Shell.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -127,6 +131,8 @@ private slots:
     void filterSyntax_data();
     void filterSyntax();
     void caseBlindPatternMatches();
+    void saveDialogTakesTheFilterPicked_data();
+    void saveDialogTakesTheFilterPicked();
 
     void f1OpensWindowContext();
     void f1WithoutContextPassesOn();
@@ -324,6 +330,86 @@ void tst_Services::caseBlindPatternMatches()
         QDir::Files, QDir::Name);
     QCOMPARE(matched, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPG"),
                                    QStringLiteral("c.Jpeg")}));
+}
+
+void tst_Services::saveDialogTakesTheFilterPicked_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("existing"); // a file already in the folder, or empty
+    QTest::addColumn<QString>("path");     // what the dialog hands back, in the folder
+    QTest::addColumn<bool>("asked");       // whether it asked before replacing a file
+    QTest::newRow("bare name") << "sop1"
+                               << ""
+                               << "sop1.pdf" << false;
+    QTest::newRow("bare name, the other format's file there") << "sop1"
+                                                              << "sop1.doc"
+                                                              << "sop1.pdf" << false;
+    QTest::newRow("bare name, that file there") << "sop1"
+                                                << "sop1.pdf"
+                                                << "sop1.pdf" << true;
+    QTest::newRow("name with an extension") << "sop1.doc"
+                                            << ""
+                                            << "sop1.doc" << false;
+}
+
+// The user picks "PDF Files" in the list under the preselected "DOC Files" and types a name:
+// the dialog hands back the filter picked and the file that will be written, and asks before
+// that file is replaced.
+void tst_Services::saveDialogTakesTheFilterPicked()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(QString, path);
+    QFETCH(bool, asked);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!existing.isEmpty()) {
+        QFile f(dir.filePath(existing));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    bool confirmed = false;
+    QString preselected;
+    QString picked;
+    QTimer driver;
+    driver.setInterval(20);
+    connect(&driver, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            confirmed = true;
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog || !dialog->isVisible() || dialog->property("driven").toBool())
+            return;
+        dialog->setProperty("driven", true);
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        if (!types || !name || !buttons) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(dir.path());
+        preselected = types->currentText();
+        QTest::keyClick(types, Qt::Key_Up);
+        picked = types->currentText();
+        QTest::keyClicks(name, typed);
+        // Clicked from outside the driver, which must keep ticking for a question it asks.
+        QTimer::singleShot(0, buttons->button(QDialogButtonBox::Save), &QAbstractButton::click);
+    });
+    driver.start();
+    QString selected = QStringLiteral("DOC Files");
+    QtFileDialogs dialogs;
+    const QString chosen
+        = dialogs.saveFile(nullptr, QStringLiteral("PDF Files|*.PDF|DOC Files|*.DOC"), &selected);
+    driver.stop();
+    QCOMPARE(preselected, QStringLiteral("DOC Files"));
+    QCOMPARE(picked, QStringLiteral("PDF Files"));
+    QCOMPARE(selected, QStringLiteral("PDF Files"));
+    QCOMPARE(QFileInfo(chosen).fileName(), path);
+    QCOMPARE(QFileInfo(chosen).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(confirmed, asked);
 }
 
 void tst_Services::f1OpensWindowContext()

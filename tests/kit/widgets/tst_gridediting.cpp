@@ -62,6 +62,10 @@ private slots:
     void wheelScrollsWithoutMovingAndTheRowStaysMarked();
     void numberCellTakesDigitsOnly_data();
     void numberCellTakesDigitsOnly();
+    void fractionCellOpensOnTheStartOfANumber_data();
+    void fractionCellOpensOnTheStartOfANumber();
+    void highlightStaysOnTheCurrentRecord_data();
+    void highlightStaysOnTheCurrentRecord();
     void loadImageWithoutARecordStoresThePicture_data();
     void loadImageWithoutARecordStoresThePicture();
 
@@ -69,6 +73,9 @@ private:
     // Shows a grid window over the table, active, with the focus in the grid.
     void showWindow(Table *over);
     void clickCell(int row, int column);
+    // Types the keys on the closed first cell of the first row, checks the editor they open
+    // (shown, or "-" for none) and leaves the row with Down.
+    void typeOnFirstCell(const QString &keys, const QString &shown);
     // Types into whatever has the focus, as the keyboard does.
     static void type(const QString &text);
     QWidget *openEditor() const;
@@ -109,6 +116,24 @@ void tst_GridEditing::clickCell(int row, int column)
     const QRect cell = g->visualRect(g->model()->index(row, column));
     QVERIFY(cell.isValid());
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void tst_GridEditing::typeOnFirstCell(const QString &keys, const QString &shown)
+{
+    clickCell(1, 0);
+    clickCell(0, 0);
+    type(keys);
+    if (shown == u"-") {
+        QVERIFY(!openEditor());
+        QCOMPARE(table->state(), DatasetState::Browse);
+    } else {
+        QWidget *editor = openEditor();
+        QVERIFY(editor);
+        QCOMPARE(static_cast<QLineEdit *>(editor)->text(), shown);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTRY_VERIFY(!openEditor());
+    QCOMPARE(table->state(), DatasetState::Browse);
 }
 
 void tst_GridEditing::type(const QString &text)
@@ -389,21 +414,51 @@ void tst_GridEditing::numberCellTakesDigitsOnly()
                              QStringLiteral("SOPStepID"), 10));
     table->open();
     showWindow(table.get());
-    clickCell(1, 0);
-    clickCell(0, 0);
-    type(keys);
-    if (shown == u"-") {
-        QVERIFY(!openEditor());
-        QCOMPARE(table->state(), DatasetState::Browse);
-    } else {
-        QWidget *editor = openEditor();
-        QVERIFY(editor);
-        QCOMPARE(static_cast<QLineEdit *>(editor)->text(), shown);
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTRY_VERIFY(!openEditor());
-    QCOMPARE(table->state(), DatasetState::Browse);
+    typeOnFirstCell(keys, shown);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(fx->stored(QStringLiteral("SELECT SortOrder FROM SOPSteps ORDER BY rowid")).value(0),
+             after);
+    QCOMPARE(fx->messages->shown, QStringList());
+}
+
+void tst_GridEditing::fractionCellOpensOnTheStartOfANumber_data()
+{
+    QTest::addColumn<QString>("keys");  // typed on the closed cell
+    QTest::addColumn<QString>("shown"); // in the cell editor afterwards ("-" for none open)
+    QTest::addColumn<QString>("after"); // stored once the row is left
+    QTest::newRow("letter e") << "e"
+                              << "-"
+                              << "12";
+    QTest::newRow("capital E") << "E"
+                               << "-"
+                               << "12";
+    QTest::newRow("a fraction") << ".5"
+                                << ".5"
+                                << "0.5";
+    QTest::newRow("with an exponent") << "2e1"
+                                      << "2e1"
+                                      << "20";
+}
+
+// A fractional number's exponent comes after its digits: an "e" typed on the closed cell of a
+// fractional field is a letter like any other and opens no editor.
+void tst_GridEditing::fractionCellOpensOnTheStartOfANumber()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, after);
+    fx->db.exec(QStringLiteral(
+        "INSERT INTO Facility (FacilityName, FontSize) VALUES ('Grill', 12), ('Cafe', 9)"));
+    table = fx->facility();
+    table->open();
+    showWindow(table.get());
+    window->grid->setColumns({{QStringLiteral("FontSize"), 6, QStringLiteral("Size")}});
+    window->grid->setEditingEnabled(true);
+    typeOnFirstCell(keys, shown);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(fx->stored(QStringLiteral("SELECT FontSize FROM Facility ORDER BY rowid")).value(0),
              after);
     QCOMPARE(fx->messages->shown, QStringList());
 }
@@ -551,6 +606,56 @@ public:
     PictureView *view;
     QPushButton *button;
 };
+
+void tst_GridEditing::highlightStaysOnTheCurrentRecord_data()
+{
+    QTest::addColumn<bool>("refused"); // the post refused, or the posted row sorted elsewhere
+    QTest::addColumn<int>("row");      // the current record afterwards
+    QTest::newRow("post refused") << true << 0;
+    QTest::newRow("posted row sorts to the end") << false << 0;
+}
+
+// Down on a row whose post is refused stays on that row, and a new row that sorts elsewhere
+// once posted leaves the grid on the record the dataset moved to: the highlighted cell is the
+// current record's, which Ctrl+Delete deletes and the detail grids show, and not the one
+// below it.
+void tst_GridEditing::highlightStaysOnTheCurrentRecord()
+{
+    QFETCH(bool, refused);
+    QFETCH(int, row);
+    int column = 1;
+    if (refused) {
+        fx->db.exec(QStringLiteral(
+            "INSERT INTO SOPSteps (SortOrder, SOPId) VALUES (10, 1), (20, 1), (30, 1)"));
+        table = std::make_unique<Table>(
+            &fx->db, QStringLiteral("tblSOPSteps"), QStringLiteral("SOPSteps"));
+        table->addField(fieldDef(
+            QStringLiteral("SortOrder"), FieldKind::Integer, 0, QStringLiteral("Order"), 10));
+        table->addField(fieldDef(
+            QStringLiteral("SOPStepID"), FieldKind::AutoInc, 0, QStringLiteral("SOPStepID"), 10));
+        table->open();
+    } else {
+        fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId) VALUES "
+                                   "('Gloves', 5), ('Apron', 5), ('Hair net', 5)"));
+        table = fx->sopLists(5);
+    }
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    clickCell(1, column);
+    clickCell(0, column);
+    if (refused) {
+        type(QStringLiteral("2"));
+    } else {
+        QTest::keyClick(g, Qt::Key_Insert);
+        type(QStringLiteral("New"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+
+    QCOMPARE(fx->messages->shown.size(), refused ? 1 : 0);
+    QCOMPARE(table->currentRow(), row);
+    QCOMPARE(g->currentIndex().row(), row);
+    QCOMPARE(g->selectionModel()->selectedIndexes(), QModelIndexList{g->currentIndex()});
+}
 
 void tst_GridEditing::loadImageWithoutARecordStoresThePicture_data()
 {
