@@ -9,8 +9,10 @@
 #include <kit/report/ReportUnits.h>
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 
 using kit::ReportBand;
@@ -287,6 +289,35 @@ void SOPReport::keepFooterApart()
     }
 }
 
+// The facility's name and its four address lines stand at fixed places a little more than a
+// 10-point line apart. From about 14 points on, a line's descenders reach into the capitals of
+// the line below, and at 20 points the lines print over each other. The block then prints at
+// the largest size at which no line touches the next; up to there the facility's size holds.
+void SOPReport::keepTitleApart()
+{
+    constexpr int smallest = 6;
+    const std::array<ReportText *, 5> block = {ppDBText2, ppVariable2, ppVariable3, ppVariable4,
+                                               ppVariable5};
+    auto touches = [](const ReportText *upper, const ReportText *lower) {
+        const QFontMetricsF above(kit::reportFont(upper->font()), kit::reportLayoutDevice());
+        const QFontMetricsF below(kit::reportFont(lower->font()), kit::reportLayoutDevice());
+        const double upperInk = kit::reportUnitsFromMm(upper->geometry().top()) + above.ascent()
+                                + above.descent();
+        const double lowerInk = kit::reportUnitsFromMm(lower->geometry().top()) + below.ascent()
+                                - below.capHeight();
+        return upperInk > lowerInk;
+    };
+    for (int points = ppVariable2->font().pointSize(); points > smallest; --points) {
+        bool apart = true;
+        for (size_t i = 0; i + 1 < block.size() && apart; ++i)
+            apart = !touches(block[i], block[i + 1]);
+        if (apart)
+            return;
+        for (ReportText *t : block)
+            t->setFontSize(std::min(t->font().pointSize(), points - 1));
+    }
+}
+
 int SOPReport::roundedFontSize(double size)
 {
     const double down = std::floor(size);
@@ -361,6 +392,7 @@ void SOPReport::print(kit::Report::Device device)
             setFacilityFontName(t);
         for (ReportText *t : {ppVariable2, ppVariable3, ppVariable4, ppVariable5})
             setFacilityFontSize(t);
+        keepTitleApart();
         keepFooterApart();
 
         ppSOPReport->print();

@@ -113,6 +113,7 @@ private:
     void setFacilityFontName(kit::ReportText *object);
     void setFacilityFontSize(kit::ReportText *object);
     void keepFooterApart();
+    void keepTitleApart();
     void undoRangesAndQueries();
     void Variable2OnCalc(QVariant &Value);
     void Variable3OnCalc(QVariant &Value);

@@ -15,6 +15,7 @@
 #include <kit/services/ScriptedMessages.h>
 #include <kit/services/ScriptedModalScreens.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -111,6 +112,8 @@ private slots:
     void noRecordIsOneBlankPage();
     void footer();
     void footerTextsKeepApart_data();
+    void titleLinesKeepApart_data();
+    void titleLinesKeepApart();
     void footerTextsKeepApart();
     void pageNofM();
     void richTextRunsOverPageBreak();
@@ -282,8 +285,8 @@ void tst_SOPReport::fontRule_data()
     QTest::newRow("11.5 prints at 12") << "Liberation Serif" << QVariant(11.5)
                                        << "Liberation Serif" << 12 << "Liberation Serif" << 12
                                        << 12;
-    QTest::newRow("empty name keeps the design faces") << "" << QVariant(14) << "Comic Sans MS"
-                                                       << 14 << "Calibri" << 14 << 14;
+    QTest::newRow("empty name keeps the design faces") << "" << QVariant(12) << "Comic Sans MS"
+                                                       << 12 << "Calibri" << 12 << 12;
     QTest::newRow("empty size keeps the design sizes") << "Liberation Serif" << QVariant()
                                                        << "Liberation Serif" << 12
                                                        << "Liberation Serif" << 12 << 10;
@@ -488,6 +491,45 @@ void tst_SOPReport::footerTextsKeepApart()
         QCOMPARE(textItem(doc, QStringLiteral("Date Created:"))->box.left(),
                  marginLeft + mm(121.4));
     }
+}
+
+void tst_SOPReport::titleLinesKeepApart_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("fullSize");  // printed at the facility's size
+    QTest::newRow("design size") << 10 << true;
+    QTest::newRow("12 points") << 12 << true;
+    QTest::newRow("20 points") << 20 << false;
+    QTest::newRow("30 points") << 30 << false;
+}
+
+// No line of the facility's name and address reaches into the line below it.
+void tst_SOPReport::titleLinesKeepApart()
+{
+    QFETCH(int, size);
+    QFETCH(bool, fullSize);
+    m_fixture->sql({QStringLiteral("UPDATE Facility SET FontSize = %1, Address2 = 'Suite 200'")
+                        .arg(size)});
+    Data->tblFacility->refresh();
+    const ReportDocument doc = print(1);
+    QVERIFY((*m_messages)->shown.isEmpty());
+    const QStringList lines{"Harbor Street Cafe", "12 Harbor Street", "Suite 200",
+                            "Portland, ME 04101", "(207) 555-0142"};
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const PageText *upper = textItem(doc, lines[i]);
+        const PageText *lower = textItem(doc, lines[i + 1]);
+        QVERIFY2(upper && lower, qPrintable(lines[i] + " / " + lines[i + 1]));
+        const QTextLine a = upper->layout->lineAt(0);
+        const QTextLine b = lower->layout->lineAt(0);
+        const QFontMetricsF lowerMetrics(lower->layout->font(), kit::reportLayoutDevice());
+        const double upperInk = upper->origin.y() + a.y() + a.ascent() + a.descent();
+        const double lowerCaps = lower->origin.y() + b.y() + b.ascent()
+                                 - lowerMetrics.capHeight();
+        QVERIFY2(upperInk <= lowerCaps + 0.01, qPrintable(lines[i] + " reaches " + lines[i + 1]));
+    }
+    const int printed = textItem(doc, lines[1])->layout->font().pointSize();
+    QCOMPARE(printed == size, fullSize);
+    QVERIFY(printed <= size);
 }
 
 void tst_SOPReport::pageNofM()
