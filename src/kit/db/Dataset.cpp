@@ -505,13 +505,15 @@ void Dataset::cancel()
 void Dataset::remove()
 {
     requireActive();
-    if (isEditing()) {
-        requireNotPosting();
-        Q_EMIT aboutToEndEdit();
-    }
+    // A new record goes as it came, with whatever its controls hold: none is asked to write
+    // first, so that a text one of them refuses cannot keep the record. The cancel closes them.
     if (m_state == DatasetState::Insert) {
         cancel();
         return;
+    }
+    if (isEditing()) {
+        requireNotPosting();
+        Q_EMIT aboutToEndEdit();
     }
     if (m_state == DatasetState::Edit)
         cancel();

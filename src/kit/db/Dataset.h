@@ -153,8 +153,9 @@ Q_SIGNALS:
     // their field now, so that a post started by a shortcut key loses nothing.
     void aboutToPost();
     // Before an operation ends a pending edit (a move, refresh, range, filter, index change,
-    // keyed search, insert or delete): as before a post, typed text not yet written goes into
-    // its field now, so that the edit is posted with it rather than cancelled without it.
+    // keyed search, insert, or the delete of a stored record): as before a post, typed text not
+    // yet written goes into its field now, so that the edit is posted with it rather than
+    // cancelled without it.
     void aboutToEndEdit();
     void posted(bool inserted);
     void removed();

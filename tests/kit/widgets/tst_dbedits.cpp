@@ -52,9 +52,12 @@ private slots:
     void datePickerStoresTypedDate();
     void datePickerCalendar();
     void refusedTextStopsThePost();
+    void refusedTextGoesWithItsNewRecord();
 
 private:
     void showAndFocus(QWidget *w);
+    // A picker on the record's creation date, shown, with the text typed into it.
+    DbDatePicker *typeDate(DataSource *to, const QString &typed);
 
     std::unique_ptr<WidgetFixture> fx;
     std::unique_ptr<Table> table;
@@ -92,6 +95,15 @@ void tst_DbEdits::showAndFocus(QWidget *w)
     w->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTRY_VERIFY(w->hasFocus());
+}
+
+DbDatePicker *tst_DbEdits::typeDate(DataSource *to, const QString &typed)
+{
+    auto *picker = new DbDatePicker;
+    picker->bind(to, QStringLiteral("CreateDate"));
+    showAndFocus(picker);
+    QTest::keyClicks(picker, typed);
+    return picker;
 }
 
 void tst_DbEdits::firstChangeOnEmptyTableInserts()
@@ -557,10 +569,7 @@ void tst_DbEdits::refusedTextStopsThePost()
     auto sops = fx->sopListing();
     sops->open();
     DataSource sopSource(sops.get());
-    auto *picker = new DbDatePicker;
-    picker->bind(&sopSource, QStringLiteral("CreateDate"));
-    showAndFocus(picker);
-    QTest::keyClicks(picker, QStringLiteral("2/30/20"));
+    auto *picker = typeDate(&sopSource, QStringLiteral("2/30/20"));
     QCOMPARE(sops->state(), DatasetState::Insert);
     const QStringList refused{QStringLiteral("'2/30/20' is not a valid date")};
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -579,6 +588,25 @@ void tst_DbEdits::refusedTextStopsThePost()
     sops->post();
     QCOMPARE(sops->fieldByName(QStringLiteral("CreateDate"))->asDate(), QDate(2020, 2, 29));
     QCOMPARE(fx->messages->shown.size(), 2);
+    picker->bind(nullptr, QString());
+}
+
+void tst_DbEdits::refusedTextGoesWithItsNewRecord()
+{
+    // Deleting a new record drops whatever its edits hold: a text the field refuses neither
+    // keeps the record nor is reported again.
+    auto sops = fx->sopListing();
+    sops->open();
+    DataSource sopSource(sops.get());
+    auto *picker = typeDate(&sopSource, QStringLiteral("2/30/20"));
+    QCOMPARE(sops->state(), DatasetState::Insert);
+    QVERIFY_THROWS_EXCEPTION(Aborted, sops->post());
+    QCOMPARE(fx->messages->shown.size(), 1);
+    sops->remove();
+    QCOMPARE(sops->state(), DatasetState::Browse);
+    QCOMPARE(sops->recordCount(), 0);
+    QCOMPARE(fx->messages->shown.size(), 1);
+    QVERIFY(picker->text().isEmpty());
     picker->bind(nullptr, QString());
 }
 
