@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -334,6 +335,17 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *event)
+{
+    // The view hands a press on a check box to the box alone and leaves the cell in hand where
+    // it was; a Space typed next would then open that cell and write a blank over its text.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && index != currentIndex()
+        && (model()->flags(index) & Qt::ItemIsUserCheckable))
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    QTableView::mousePressEvent(event);
 }
 
 } // namespace kit

@@ -77,6 +77,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace kit;
@@ -59,6 +60,8 @@ private slots:
     void openingACellWithoutTypingPostsNothing_data();
     void openingACellWithoutTypingPostsNothing();
     void columnKeptThroughInsertCancelAndDelete();
+    void clickOnACheckBoxMakesItsCellCurrent_data();
+    void clickOnACheckBoxMakesItsCellCurrent();
     void wheelScrollsWithoutMovingAndTheRowStaysMarked();
     void numberCellTakesDigitsOnly_data();
     void numberCellTakesDigitsOnly();
@@ -520,6 +523,39 @@ void tst_GridEditing::columnKeptThroughInsertCancelAndDelete()
     QCOMPARE(g->currentIndex().column(), 1);
     QCOMPARE(g->currentIndex().row(), table->currentRow());
     QCOMPARE(fx->messages->shown, QStringList());
+}
+
+// A click on a check box ticks it and moves the cell there, so that the Space that follows
+// unticks it again instead of writing a blank over the item's text.
+void tst_GridEditing::clickOnACheckBoxMakesItsCellCurrent_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("the row in hand") << 0;
+    QTest::newRow("another row") << 1;
+}
+
+void tst_GridEditing::clickOnACheckBoxMakesItsCellCurrent()
+{
+    QFETCH(int, row);
+    fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId, ItemSelected) "
+                               "VALUES ('Gloves', 5, 0), ('Apron', 5, 0)"));
+    table = fx->sopLists(5);
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    clickCell(0, 1);
+    QCOMPARE(g->currentIndex(), g->model()->index(0, 1));
+    const QRect cell = g->visualRect(g->model()->index(row, 0));
+    const int box = g->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.left() + 3 + box / 2, cell.center().y()));
+    QCOMPARE(table->currentRow(), row);
+    QVERIFY(table->fieldByName(QStringLiteral("ItemSelected"))->asBoolean());
+    QCOMPARE(g->currentIndex(), g->model()->index(row, 0));
+    QTest::keyClick(g->viewport(), Qt::Key_Space);
+    QVERIFY(!openEditor());
+    QCOMPARE(table->fieldByName(QStringLiteral("ItemListing"))->asString(),
+             row == 0 ? QStringLiteral("Gloves") : QStringLiteral("Apron"));
+    QVERIFY(!table->fieldByName(QStringLiteral("ItemSelected"))->asBoolean());
 }
 
 // Whether the row indicator of a row is painted: dark pixels inside its header section.
