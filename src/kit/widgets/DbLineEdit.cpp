@@ -1,5 +1,7 @@
 #include "DbLineEdit.h"
 
+#include "WholeCharacterValidator.h"
+
 #include "kit/db/Dataset.h"
 #include "kit/db/Field.h"
 #include "kit/services/Aborted.h"
@@ -35,6 +37,7 @@ DbLineEdit::DbLineEdit(QWidget *parent)
     : QLineEdit(parent)
     , m_link(new FieldLink(this))
 {
+    setValidator(new WholeCharacterValidator(this));
     connect(m_link, &FieldLink::recordChanged, this, &DbLineEdit::showValue);
     connect(m_link, &FieldLink::valueWritten, this, [this] {
         if (!isModified())

@@ -1,6 +1,7 @@
 #include "GridDelegate.h"
 
 #include "DatasetTableModel.h"
+#include "WholeCharacterValidator.h"
 #include "kit/db/Field.h"
 
 #include <QLineEdit>
@@ -34,8 +35,10 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     const Field *f = m_model->fieldAt(index.column());
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        if (f && f->kind() == FieldKind::String && f->size() > 0)
+        if (f && f->kind() == FieldKind::String && f->size() > 0) {
             line->setMaxLength(f->size());
+            line->setValidator(new WholeCharacterValidator(line));
+        }
         if (isNumber(f)) {
             const QString pattern = f->kind() == FieldKind::Float
                                         ? QStringLiteral("[+-]?\\d*\\.?\\d*([eE][+-]?\\d*)?")

@@ -34,6 +34,7 @@ private slots:
     void moveWritesTextStillBeingTyped();
     void escapeShowsStoredValue();
     void inputLimitedToFieldSize();
+    void characterThatDoesNotFitIsNotCutInTwo();
     void readOnlyEditChangesNothing();
     void readOnlyDatasetChangesNothing();
     void followsTheCurrentRecord();
@@ -304,6 +305,25 @@ void tst_DbEdits::inputLimitedToFieldSize()
     auto *name = new DbLineEdit;
     name->bind(source.get(), QStringLiteral("FacilityName"));
     QCOMPARE(name->maxLength(), 40);
+}
+
+// An emoji takes two of the field's units: typed into the last free one it is refused whole,
+// not stored as half a character.
+void tst_DbEdits::characterThatDoesNotFitIsNotCutInTwo()
+{
+    auto *edit = new DbLineEdit;
+    edit->bind(source.get(), QStringLiteral("State"));
+    showAndFocus(edit);
+    const QString smile = QStringLiteral("\U0001F600");
+    QTest::keyClicks(edit, QStringLiteral("T"));
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, smile, Qt::NoModifier);
+    QCOMPARE(edit->text(), QStringLiteral("T"));
+    QCOMPARE(edit->cursorPosition(), 1);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, smile, Qt::NoModifier);
+    QCOMPARE(edit->text(), smile);
+    edit->clearFocus();
+    QCOMPARE(table->fieldByName(QStringLiteral("State"))->asString(), smile);
 }
 
 void tst_DbEdits::readOnlyEditChangesNothing()

@@ -62,6 +62,7 @@ private slots:
     void columnKeptThroughInsertCancelAndDelete();
     void clickOnACheckBoxMakesItsCellCurrent_data();
     void clickOnACheckBoxMakesItsCellCurrent();
+    void cellRefusesACharacterThatDoesNotFit();
     void wheelScrollsWithoutMovingAndTheRowStaysMarked();
     void numberCellTakesDigitsOnly_data();
     void numberCellTakesDigitsOnly();
@@ -556,6 +557,22 @@ void tst_GridEditing::clickOnACheckBoxMakesItsCellCurrent()
     QCOMPARE(table->fieldByName(QStringLiteral("ItemListing"))->asString(),
              row == 0 ? QStringLiteral("Gloves") : QStringLiteral("Apron"));
     QVERIFY(!table->fieldByName(QStringLiteral("ItemSelected"))->asBoolean());
+}
+
+// The cell's editor counts the field's size as the field does: an emoji that would take the last
+// free unit and one more is not taken, rather than stored as half a character.
+void tst_GridEditing::cellRefusesACharacterThatDoesNotFit()
+{
+    fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId) VALUES ('', 5)"));
+    table = fx->sopLists(5);
+    showWindow(table.get());
+    clickCell(0, 1);
+    type(QString(149, u'a'));
+    auto *editor = static_cast<QLineEdit *>(openEditor());
+    QVERIFY(editor);
+    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QStringLiteral("\U0001F600"),
+                        Qt::NoModifier);
+    QCOMPARE(editor->text(), QString(149, u'a'));
 }
 
 // Whether the row indicator of a row is painted: dark pixels inside its header section.
