@@ -347,6 +347,7 @@ void TfrmSOPMaker::btnEditItemClick()
 {
     Data->tblSOPLists->edit();
     focusItemCell();
+    grdLists->editCurrentCell();
 }
 
 void TfrmSOPMaker::btnSaveItemClick()

@@ -17,6 +17,7 @@
 
 #include "DesignerFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,6 +61,8 @@ private slots:
     void addItem_data();
     void addItem();
     void itemsInGrid();
+    void editItemKeepsTheTextToTypeOn_data();
+    void editItemKeepsTheTextToTypeOn();
     void itemSpellCheck_data();
     void itemSpellCheck();
     void itemSpellCheckBlocksScreen();
@@ -153,6 +156,41 @@ void tst_SOPMakerTools::itemsInGrid()
     form->btnSaveItem->click();
     QCOMPARE(m_fixture->items(41),
              (QStringList{"x Temperature", "x Packaging", "- Use-by date", "x Cold chain"}));
+}
+
+void tst_SOPMakerTools::editItemKeepsTheTextToTypeOn_data()
+{
+    QTest::addColumn<bool>("typedBefore");
+    QTest::newRow("item in hand") << false;
+    QTest::newRow("cell open when the button is clicked") << true;
+}
+
+// "Edit Item" is for changing the item's text: what the user types next goes after it instead
+// of replacing it.
+void tst_SOPMakerTools::editItemKeepsTheTextToTypeOn()
+{
+    QFETCH(bool, typedBefore);
+    auto form = open(4);
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    kit::DataGrid *grid = form->grdLists;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(2, 1));
+    if (typedBefore) {
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" and"));
+        // The click takes the focus from the cell, as a real click does.
+        form->btnEditItem->setFocus();
+    }
+    form->btnEditItem->click();
+    // Key by key to whatever has the focus, as the keyboard does: the first key may open a cell.
+    for (const QChar c : QStringLiteral(" lot"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    form->btnSaveItem->click();
+    QCOMPARE(m_fixture->items(41).last(),
+             typedBefore ? QStringLiteral("- Use-by date and lot")
+                         : QStringLiteral("- Use-by date lot"));
 }
 
 void tst_SOPMakerTools::itemSpellCheck_data()

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -272,6 +273,20 @@ void DataGrid::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         applyRowHeight();
         applyColumnWidths();
+    }
+}
+
+void DataGrid::editCurrentCell()
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || !(model()->flags(index) & Qt::ItemIsEditable))
+        return;
+    if (state() != QAbstractItemView::EditingState)
+        edit(index);
+    // The view selects the whole text of a cell it opens, and the first key would replace it.
+    if (auto *line = qobject_cast<QLineEdit *>(m_delegate->openEditor())) {
+        line->deselect();
+        line->end(false);
     }
 }
 

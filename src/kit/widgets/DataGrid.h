@@ -67,6 +67,10 @@ public:
     // Called for each painted cell (see GridCell).
     void setCellColorHandler(std::function<void(GridCell &)> handler);
 
+    // Opens the current cell with the caret after its text, so that what is typed next adds to
+    // the value instead of replacing it.
+    void editCurrentCell();
+
     // Asks, then deletes the current record; what Ctrl+Delete does.
     void deleteCurrentRecord();
 

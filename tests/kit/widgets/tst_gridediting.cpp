@@ -62,6 +62,8 @@ private slots:
     void columnKeptThroughInsertCancelAndDelete();
     void clickOnACheckBoxMakesItsCellCurrent_data();
     void clickOnACheckBoxMakesItsCellCurrent();
+    void editCurrentCellTypesAfterTheText_data();
+    void editCurrentCellTypesAfterTheText();
     void cellRefusesACharacterThatDoesNotFit();
     void wheelScrollsWithoutMovingAndTheRowStaysMarked();
     void numberCellTakesDigitsOnly_data();
@@ -557,6 +559,32 @@ void tst_GridEditing::clickOnACheckBoxMakesItsCellCurrent()
     QCOMPARE(table->fieldByName(QStringLiteral("ItemListing"))->asString(),
              row == 0 ? QStringLiteral("Gloves") : QStringLiteral("Apron"));
     QVERIFY(!table->fieldByName(QStringLiteral("ItemSelected"))->asBoolean());
+}
+
+void tst_GridEditing::editCurrentCellTypesAfterTheText_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("text cell") << 1 << "Gloves on";
+    QTest::newRow("check box cell") << 0 << "Gloves";
+}
+
+void tst_GridEditing::editCurrentCellTypesAfterTheText()
+{
+    QFETCH(int, column);
+    QFETCH(QString, stored);
+    fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId, ItemSelected) "
+                               "VALUES ('Gloves', 5, 0)"));
+    table = fx->sopLists(5);
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    g->setCurrentIndex(g->model()->index(0, column));
+    g->editCurrentCell();
+    QCOMPARE(openEditor() != nullptr, column == 1);
+    if (column == 1)
+        type(QStringLiteral(" on"));
+    table->post();
+    QCOMPARE(table->fieldByName(QStringLiteral("ItemListing"))->asString(), stored);
 }
 
 // The cell's editor counts the field's size as the field does: an emoji that would take the last
