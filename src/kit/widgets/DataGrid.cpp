@@ -231,6 +231,37 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     checkRowChange();
 }
 
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const auto *mouse = event && (event->type() == QEvent::MouseButtonRelease
+                                  || event->type() == QEvent::MouseButtonDblClick)
+                            ? static_cast<QMouseEvent *>(event)
+                            : nullptr;
+    std::optional<QPoint> clickedAt = std::exchange(m_clickToOpen, std::nullopt);
+    if (mouse)
+        clickedAt = mouse->globalPosition().toPoint();
+    const QWidget *before = m_delegate->openEditor();
+    const bool handled = QTableView::edit(index, trigger, event);
+    if (trigger == SelectedClicked && handled && clickedAt)
+        m_clickToOpen = clickedAt;
+    // The view selects the whole text of a cell it opens; one opened by the mouse takes the
+    // caret where it was clicked instead, as a text box does, so that the first key does not
+    // replace the text.
+    QWidget *opened = m_delegate->openEditor();
+    if (opened && opened != before && clickedAt
+        && (trigger == DoubleClicked || (trigger == AllEditTriggers && !event)))
+        placeCaret(*clickedAt);
+    return handled;
+}
+
+void DataGrid::placeCaret(const QPoint &globalPoint)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_delegate->openEditor())) {
+        line->deselect();
+        line->setCursorPosition(line->cursorPositionAt(line->mapFromGlobal(globalPoint)));
+    }
+}
+
 void DataGrid::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
 {
     QTableView::setSelection(rect, command);

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 namespace kit {
 
@@ -40,6 +41,8 @@ class DataGrid : public QTableView
 public:
     explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
+
+    using QTableView::edit;
 
     void bind(DataSource *source);
     DataSource *dataSource() const;
@@ -79,6 +82,7 @@ Q_SIGNALS:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -96,6 +100,8 @@ private:
     void checkRowChange();
     void applyColumnWidths();
     void applyRowHeight();
+    // Puts the open cell's caret under a point of the screen, with nothing selected.
+    void placeCaret(const QPoint &globalPoint);
 
     DatasetTableModel *m_model;
     GridDelegate *m_delegate;
@@ -107,6 +113,8 @@ private:
     int m_rowHeightPercent = 100;
     // The column of the cursor, kept while rows are inserted, dropped and deleted.
     int m_column = 0;
+    // Where a click on the current cell asked to open it; the view opens it a moment later.
+    std::optional<QPoint> m_clickToOpen;
     bool m_syncing = false;
     bool m_shown = false;
     bool m_reported = false;

@@ -64,6 +64,8 @@ private slots:
     void clickOnACheckBoxMakesItsCellCurrent();
     void editCurrentCellTypesAfterTheText_data();
     void editCurrentCellTypesAfterTheText();
+    void mouseOpensACellWithACaret_data();
+    void mouseOpensACellWithACaret();
     void cellRefusesACharacterThatDoesNotFit();
     void wheelScrollsWithoutMovingAndTheRowStaysMarked();
     void numberCellTakesDigitsOnly_data();
@@ -585,6 +587,42 @@ void tst_GridEditing::editCurrentCellTypesAfterTheText()
         type(QStringLiteral(" on"));
     table->post();
     QCOMPARE(table->fieldByName(QStringLiteral("ItemListing"))->asString(), stored);
+}
+
+void tst_GridEditing::mouseOpensACellWithACaret_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("click on the current cell") << false;
+    QTest::newRow("double-click") << true;
+}
+
+// A cell opened by the mouse takes the caret where it was clicked, as a text box does: the first
+// key then goes into the text instead of replacing all of it.
+void tst_GridEditing::mouseOpensACellWithACaret()
+{
+    QFETCH(bool, doubleClick);
+    fx->db.exec(QStringLiteral("INSERT INTO SOPLists (ItemListing, SOPStepId, ItemSelected) "
+                               "VALUES ('Gloves', 5, 0), ('Apron', 5, 0)"));
+    table = fx->sopLists(5);
+    showWindow(table.get());
+    DataGrid *g = window->grid;
+    const QRect cell = g->visualRect(g->model()->index(0, 1));
+    const QPoint afterText(cell.left() + g->fontMetrics().horizontalAdvance(QStringLiteral("Gloves")) + 20,
+                           cell.center().y());
+    if (doubleClick) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, afterText);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, afterText);
+    } else {
+        clickCell(0, 1);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, afterText);
+    }
+    QTRY_VERIFY(openEditor());
+    auto *editor = static_cast<QLineEdit *>(openEditor());
+    QVERIFY(!editor->hasSelectedText());
+    QCOMPARE(editor->cursorPosition(), 6);
+    type(QStringLiteral(" on"));
+    QCOMPARE(editor->text(), QStringLiteral("Gloves on"));
 }
 
 // The cell's editor counts the field's size as the field does: an emoji that would take the last
