@@ -71,14 +71,6 @@ int DefineStepsFixture::currentKey(kit::Table *table, const char *field)
     return table->fieldByName(QLatin1String(field))->asInteger();
 }
 
-QStringList DefineStepsFixture::column(kit::DataGrid &grid, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < grid.model()->rowCount(); ++row)
-        texts << grid.model()->index(row, column).data().toString();
-    return texts;
-}
-
 void DefineStepsFixture::clickRow(kit::DataGrid &grid, int row)
 {
     const QRect cell = grid.visualRect(grid.model()->index(row, 0));

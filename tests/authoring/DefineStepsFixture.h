@@ -41,7 +41,6 @@ public:
     static void standOnSop(int sopId);
     static int currentKey(kit::Table *table, const char *field);
     // The texts of a grid's column, row by row.
-    static QStringList column(kit::DataGrid &grid, int column);
     // Clicks a row as a user does.
     static void clickRow(kit::DataGrid &grid, int row);
     // Picks an entry of a drop-down as a user does, with the keyboard in its open list.

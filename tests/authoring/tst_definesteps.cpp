@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QScrollBar>
+#include <GridTexts.h>
 #include <QTest>
 #include <QToolButton>
 
@@ -230,7 +231,7 @@ void tst_DefineSteps::gridsAndNavigators()
     QVERIFY(screen.wwDBGrid2->tableModel()->isCheckColumn(3));
     // Selected shows the field's text; Create is a check box.
     QVERIFY(!screen.grdLists->tableModel()->isCheckColumn(0));
-    QCOMPARE(DefineStepsFixture::column(*screen.grdLists, 0), (QStringList{"True", "False"}));
+    QCOMPARE(gridColumnTexts(*screen.grdLists, 0), (QStringList{"True", "False"}));
     QVERIFY(screen.grdLists->tableModel()->isCheckColumn(2));
     for (kit::DataGrid *grid : {screen.wwDBGrid1, screen.wwDBGrid2, screen.grdLists}) {
         QVERIFY(grid->verticalHeader()->isVisible());
@@ -287,8 +288,8 @@ void tst_DefineSteps::cascadeOnOpening()
     DefineStepsFixture::standOnSop(sop);
     TfrmDefineSOPSteps screen;
     screen.show();
-    QCOMPARE(DefineStepsFixture::column(*screen.wwDBGrid2, kStepColumn), steps);
-    QCOMPARE(DefineStepsFixture::column(*screen.grdLists, 1), items);
+    QCOMPARE(gridColumnTexts(*screen.wwDBGrid2, kStepColumn), steps);
+    QCOMPARE(gridColumnTexts(*screen.grdLists, 1), items);
     QCOMPARE(screen.imgLoaded->isEmpty(), picture.isEmpty());
     if (!picture.isEmpty())
         QCOMPARE(screen.imgLoaded->image().size(), picture);
@@ -301,9 +302,9 @@ void tst_DefineSteps::movingToAnotherSopAndStep()
     TfrmDefineSOPSteps screen;
     screen.show();
     DefineStepsFixture::clickRow(*screen.wwDBGrid1, 1);
-    QCOMPARE(DefineStepsFixture::column(*screen.wwDBGrid2, kStepColumn),
+    QCOMPARE(gridColumnTexts(*screen.wwDBGrid2, kStepColumn),
              (QStringList{"20", "21"}));
-    QCOMPARE(DefineStepsFixture::column(*screen.grdLists, 1),
+    QCOMPARE(gridColumnTexts(*screen.grdLists, 1),
              (QStringList{"Ice bath", "Shallow pans", "Stirring"}));
     QCOMPARE(screen.imgLoaded->image().size(), QSize(50, 40));
     QCOMPARE(screen.wwDBRichEdit1->toPlainText(), QStringLiteral("Cool in two stages."));
@@ -314,7 +315,7 @@ void tst_DefineSteps::movingToAnotherSopAndStep()
     QCOMPARE(screen.imgLoaded->image().size(), QSize(50, 40));
 
     DefineStepsFixture::clickRow(*screen.wwDBGrid2, 1);
-    QCOMPARE(DefineStepsFixture::column(*screen.grdLists, 1),
+    QCOMPARE(gridColumnTexts(*screen.grdLists, 1),
              (QStringList{"Probe", "Log sheet"}));
     QVERIFY(screen.imgLoaded->isEmpty());
     QCOMPARE(DefineStepsFixture::currentKey(Data->tblSOPSteps, "SOPStepID"), 21);
@@ -325,7 +326,7 @@ void tst_DefineSteps::movingToAnotherSopAndStep()
     QVERIFY(screen.imgLoaded->isEmpty());
 
     DefineStepsFixture::clickRow(*screen.wwDBGrid1, 0);
-    QCOMPARE(DefineStepsFixture::column(*screen.grdLists, 1), (QStringList{"Soap", "Towels"}));
+    QCOMPARE(gridColumnTexts(*screen.grdLists, 1), (QStringList{"Soap", "Towels"}));
     QCOMPARE(screen.imgLoaded->image().size(), QSize(40, 30));
 }
 
@@ -359,7 +360,7 @@ void tst_DefineSteps::sopList()
         ShellFixture::filterToRequiredSops();
     TfrmDefineSOPSteps screen;
     screen.show();
-    QCOMPARE(DefineStepsFixture::column(*screen.wwDBGrid1, 0), listed);
+    QCOMPARE(gridColumnTexts(*screen.wwDBGrid1, 0), listed);
     QCOMPARE(Data->tblSOPListing->isFiltered(), required);
     QVERIFY(!Data->tblSOPListing->hasRange());
 }
@@ -404,7 +405,7 @@ void tst_DefineSteps::deletingAnSopLeavesItsSteps()
     QCOMPARE(m_fixture.stored(QStringLiteral("SELECT COUNT(*) FROM HelpFile")).first().value(0),
              QVariant(1));
     // The next SOP is in hand, with its steps.
-    QCOMPARE(DefineStepsFixture::column(*screen.wwDBGrid2, kStepColumn),
+    QCOMPARE(gridColumnTexts(*screen.wwDBGrid2, kStepColumn),
              (QStringList{"20", "21"}));
 }
 

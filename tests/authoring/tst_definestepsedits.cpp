@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <GridTexts.h>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -322,7 +323,7 @@ void tst_DefineStepsEdits::copyThreeOntoTwo()
     QVERIFY(!target[2].value(2).toByteArray().isEmpty());
     QCOMPARE(items(20), source);
     // The item grid is back on the step in hand, nothing asked or said.
-    QCOMPARE(DefineStepsFixture::column(*screen.grdLists, 1), (QStringList{"Soap", "Towels"}));
+    QCOMPARE(gridColumnTexts(*screen.grdLists, 1), (QStringList{"Soap", "Towels"}));
     QCOMPARE(screen.imgLoaded->image().size(), QSize(40, 30));
     QVERIFY(m_fixture.messages->shown.isEmpty());
     QVERIFY(m_fixture.messages->confirmed.isEmpty());
@@ -335,7 +336,7 @@ void tst_DefineStepsEdits::copyOntoTheStepInHand()
     DefineStepsFixture::pick(*screen.wwDBLookupCombo1, Step21);
     DefineStepsFixture::pick(*screen.wwDBLookupCombo2, Step10);
     screen.Button1Click();
-    QCOMPARE(DefineStepsFixture::column(*screen.grdLists, 1),
+    QCOMPARE(gridColumnTexts(*screen.grdLists, 1),
              (QStringList{"Soap", "Towels", "Probe", "Log sheet"}));
     QCOMPARE(Data->tblSOPLists->state(), kit::DatasetState::Browse);
 }
@@ -364,7 +365,7 @@ void tst_DefineStepsEdits::copyFromStepWithoutItems()
     screen.Button1Click();
     QCOMPARE(m_fixture.stored(QStringLiteral("SELECT COUNT(*) FROM SOPLists")).first().value(0),
              QVariant(7));
-    QCOMPARE(DefineStepsFixture::column(*screen.grdLists, 1),
+    QCOMPARE(gridColumnTexts(*screen.grdLists, 1),
              (QStringList{"Ice bath", "Shallow pans", "Stirring"}));
     QCOMPARE(screen.imgLoaded->image().size(), QSize(50, 40));
 }

@@ -9,19 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <GridTexts.h>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-QStringList listed(const kit::DataGrid &grid)
-{
-    QStringList names;
-    for (int row = 0; row < grid.model()->rowCount(); ++row)
-        names << grid.model()->index(row, 0).data().toString();
-    return names;
-}
 
 int pickedSopId()
 {
@@ -87,7 +80,7 @@ void tst_NonRequired::layout()
     QCOMPARE(d->wwDBGrid1->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("SOP "));
     QCOMPARE(d->wwDBGrid1->model()->columnCount(), 1);
-    QCOMPARE(listed(*d->wwDBGrid1), (QStringList{"Date Marking", "Thawing"}));
+    QCOMPARE(gridColumnTexts(*d->wwDBGrid1), (QStringList{"Date Marking", "Thawing"}));
 
     QCOMPARE(ShellFixture::tabStops(*d), (QList<QWidget *>{d->Button1, d->Button2, d->wwDBGrid1}));
     d->activateWindow();
@@ -163,7 +156,7 @@ void tst_NonRequired::refusesEditsInsertsAndDeletes()
     QVERIFY(!grid->findChild<QLineEdit *>());
     QCOMPARE(states.count(), 0);
     QVERIFY(m_fixture.messages->confirmed.isEmpty());
-    QCOMPARE(listed(*grid), (QStringList{"Date Marking", "Thawing"}));
+    QCOMPARE(gridColumnTexts(*grid), (QStringList{"Date Marking", "Thawing"}));
 
     d->Button2->click();
     QCOMPARE(pickedSopId(), 3);

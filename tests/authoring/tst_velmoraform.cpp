@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <GridTexts.h>
 #include <QTest>
 
 #include <functional>
@@ -46,18 +47,10 @@ QString caption(int count)
     return QStringLiteral("List of %1 Required Standard Operating Procedures").arg(count);
 }
 
-QStringList listed(const kit::DataGrid &grid)
-{
-    QStringList names;
-    for (int row = 0; row < grid.model()->rowCount(); ++row)
-        names << grid.model()->index(row, 0).data().toString();
-    return names;
-}
-
 // Clicks the row of an SOP as a user does.
 void pick(kit::DataGrid &grid, const QString &name)
 {
-    const int row = int(listed(grid).indexOf(name));
+    const int row = int(gridColumnTexts(grid).indexOf(name));
     QVERIFY2(row >= 0, qPrintable(name));
     const QRect cell = grid.visualRect(grid.model()->index(row, 0));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
@@ -248,7 +241,7 @@ void tst_VelmoraForm::caption()
         m_fixture.exec({update});
     openList([&](TfrmVelmora &list) {
         QCOMPARE(list.windowTitle(), ::caption(int(names.size())));
-        QCOMPARE(listed(*list.grdSOPList), names);
+        QCOMPARE(gridColumnTexts(*list.grdSOPList), names);
         QCOMPARE(list.grdSOPList->currentIndex().row(), 0);
         QCOMPARE(Data->tblSOPListing->fieldByName(QStringLiteral("SOPName"))->asString(),
                  names.first());
@@ -273,7 +266,7 @@ void tst_VelmoraForm::gridOnlyBrowses()
         QTest::keyClick(grid, Qt::Key_Escape);
         QVERIFY(list.isVisible());
         QCOMPARE(Data->tblSOPListing->state(), kit::DatasetState::Browse);
-        QCOMPARE(listed(*grid).size(), SOPListFixture::RequiredCount);
+        QCOMPARE(gridColumnTexts(*grid).size(), SOPListFixture::RequiredCount);
         QVERIFY(m_fixture.messages->confirmed.isEmpty());
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(currentSopId(), 11);
@@ -560,10 +553,10 @@ void tst_VelmoraForm::selectAdditional()
     QStringList before;
     QStringList after;
     openList([&](TfrmVelmora &list) {
-        before = listed(*list.grdSOPList);
+        before = gridColumnTexts(*list.grdSOPList);
         list.btnSelectNewSOP->click();
         QCOMPARE(list.windowTitle(), ::caption(count));
-        after = listed(*list.grdSOPList);
+        after = gridColumnTexts(*list.grdSOPList);
     });
     QCOMPARE(m_opened, opened);
     QCOMPARE(m_fixture.messages->shown, messages);
@@ -608,7 +601,7 @@ void tst_VelmoraForm::questionnaireChangesTheList()
     openList([&](TfrmVelmora &list) {
         list.btnQuestionnaire->click();
         QCOMPARE(list.windowTitle(), ::caption(int(names.size())));
-        QCOMPARE(listed(*list.grdSOPList), names);
+        QCOMPARE(gridColumnTexts(*list.grdSOPList), names);
     });
     QCOMPARE(m_opened, (QStringList{"TfrmVelmora", "TfrmQuestionnaire"}));
 }

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <GridTexts.h>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,14 +39,6 @@ void clickRow(kit::DataGrid &grid, int row)
 {
     const QRect cell = grid.visualRect(grid.model()->index(row, 0));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-QStringList listed(kit::DataGrid &grid, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < grid.model()->rowCount(); ++row)
-        texts << grid.model()->index(row, column).data().toString();
-    return texts;
 }
 
 } // namespace
@@ -207,7 +200,7 @@ void tst_LoadFoodLaw::gridAndNavigator()
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("SOP"));
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("Completed"));
-    QCOMPARE(listed(*grid, 1), (QStringList{"False", "True", "False"}));
+    QCOMPARE(gridColumnTexts(*grid, 1), (QStringList{"False", "True", "False"}));
     QVERIFY(!grid->tableModel()->isCheckColumn(1));
     QVERIFY(!grid->isEditingEnabled());
     QVERIFY(!grid->isInsertKeyEnabled());
@@ -376,7 +369,7 @@ void tst_LoadFoodLaw::sopList()
         ShellFixture::filterToRequiredSops();
     TfrmFoodLaw screen;
     screen.show();
-    QCOMPARE(listed(*screen.wwDBGrid1, 0), sops);
+    QCOMPARE(gridColumnTexts(*screen.wwDBGrid1, 0), sops);
     QCOMPARE(Data->tblSOPListing->isFiltered(), required);
 }
 
